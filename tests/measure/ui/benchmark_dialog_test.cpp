@@ -3,12 +3,12 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "instruments/t2.h"
-#include "landxml/cgpoints_qv.h"
 #include "platform/base/undefined.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "setup/setup_record.h"
+#include "support/metric_job.h"
 #include "support/point_record.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
@@ -16,33 +16,22 @@
 #include "ui/static_text.h"
 #include "units/survey_utility.h"
 
+#include "dialog_services.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 
 namespace {
 
-class Prompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
-
 /// The instrument on point 1 (Z 95) at 1.5; benchmark 7 at Z 100 and point 8 without an elevation. The shot
 /// to the benchmark falls 2.300 over a slope distance of 10.
-struct Benchmark : ::testing::Test {
+struct Benchmark : ::testing::Test, MetricJob<Prompt> {
   void SetUp() override {
-    utility.SetDistanceUnit(units::kMetre, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-    auto group = std::make_unique<lx::CgPointsQV>(nullptr, &prompt);
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    ASSERT_EQ(group->LoadFromTable(), 1);
-    store.SetGroup(std::move(group));
+    ASSERT_NO_FATAL_FAILURE(Open());
     for (Pnt p : {Record("1", 1000, 1000, 95), Record("7", 1010, 1000, 100), Record("8", 1020, 1000, kUndefined)})
       ASSERT_EQ(store.StorePoint(&p, 1, 1, 1, 0, 0, 1, 0, 0, 0), 1);
     setup.SetServices(&store.Lookup(), &utility);
@@ -56,18 +45,7 @@ struct Benchmark : ::testing::Test {
     shot.slopeDistance = 10;
     shot.targetHeight = 1.5;
   }
-  QString Raw() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll());
-  }
 
-  QTemporaryDir folder;
-  Prompt prompt;
-  TscStat state;
-  CSurveyUtility utility{&state};
-  CTDSRaw raw{&prompt};
-  CSvPnts store{&prompt, nullptr, &raw};
   COrientate setup;
   T2 driver;
   Pnt benchmark;
@@ -104,7 +82,7 @@ TEST_F(Benchmark, ATypedElevationSetsTheStationAndItsRecords) {
   EXPECT_EQ(dialog.DoModal(), IdOk);
   screens.Finish();
   EXPECT_NEAR(store.Lookup().FindPoint("1")->elevation, 102.6, 1e-9);
-  const QString written = Raw();
+  const QString written = RawText();
   const auto heights = written.indexOf("LS,HI1.500,HR1.800"), remote = written.indexOf("RE,OP1,FE100.000,");
   const auto stored = written.indexOf("SP,PN1,N 1000.0000,E 1000.0000,EL102.6000");
   EXPECT_TRUE(heights >= 0 && remote > heights && stored > remote) << written.toStdString();

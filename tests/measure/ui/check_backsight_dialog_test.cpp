@@ -8,6 +8,7 @@
 #include "platform/survey/survey_state.h"
 #include "platform/widgets/button.h"
 #include "setup/setup_record.h"
+#include "support/metric_job.h"
 #include "support/point_record.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
@@ -18,19 +19,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <map>
 
 namespace {
 
 /// The instrument 1.5 over point 1 (N 1000, E 1000, Z 100), backsight point 2 (N 1100, E 1000, Z 100) sighted
 /// at 0, 90, 100 with the circle set to zero.
-struct CheckBacksight : ::testing::Test {
+struct CheckBacksight : ::testing::Test, MetricJob<Prompt> {
   void SetUp() override {
-    utility.SetDistanceUnit(units::kMetre, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    ASSERT_NO_FATAL_FAILURE(Open());
     points.points["1"] = Record("1", 1000, 1000, 100);
     points.points["2"] = Record("2", 1100, 1000, 100);
     controller.SetServices(nullptr, &raw, &utility, nullptr);
@@ -42,11 +39,6 @@ struct CheckBacksight : ::testing::Test {
     setup.backsightShot = MakeShot(0, 90, 100);
     setup.instrumentHeight = 1.5;
     setup.orientationSet = setup.backsightMeasured = setup.heightSet = 1;
-  }
-  QString Raw() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll());
   }
   /// Runs the dialog on `shot` and ends it with OK, or by closing its window.
   void Run(CDlgCheckBs& dialog, const Shot& shot, bool ok, const std::function<void(Screen&)>& before = {}) {
@@ -63,11 +55,6 @@ struct CheckBacksight : ::testing::Test {
     screens.Finish();
   }
 
-  QTemporaryDir folder;
-  Prompt prompt;
-  TscStat state;
-  CSurveyUtility utility{&state};
-  CTDSRaw raw{&prompt};
   PointsByName points;
   CSurveyController controller;
   ScreenDriver screens;
@@ -79,7 +66,7 @@ TEST_F(CheckBacksight, ComparesTheShotAndWritesTheNotesOnceOnOk) {
   EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kHorizontalDifference), "Hz " + utility.FormatAngle(0.01, 0, 0, 0, -1));
   EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kCoordinateDistance), utility.FormatDistance(100));
   EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kDistanceDifference), utility.FormatDistance(0.02));
-  const QString notes = Raw();
+  const QString notes = RawText();
   EXPECT_EQ(notes.count("--Check backsight"), 1) << notes.toStdString();
   for (const char* note : {"--Check shot: HA ", "--Backsight: kept", "--HD difference: "})
     EXPECT_TRUE(notes.contains(note)) << note;
@@ -101,7 +88,7 @@ TEST_F(CheckBacksight, TheHeightDifferenceIsTheCheckElevationMinusTheSetupOne) {
     Run(dialog, MakeShot(0, zenith, distance), false);
     EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kHeightDifference), utility.FormatDistance(expected)) << zenith;
   }
-  EXPECT_FALSE(Raw().contains("--Check backsight")) << "closing without OK writes nothing";
+  EXPECT_FALSE(RawText().contains("--Check backsight")) << "closing without OK writes nothing";
 }
 
 TEST_F(CheckBacksight, ValuesThatCannotBeComputedShowNotAvailable) {
@@ -145,7 +132,7 @@ TEST_F(CheckBacksight, ResetAdoptsTheFaceLeftFormRewritesTheSetupAndWritesTheNot
   EXPECT_NEAR(adopted.horizontalAngle, 0.004, 1e-9);
   EXPECT_NEAR(adopted.zenith, 89.998, 1e-9);
   EXPECT_EQ(controller.currentSetup.backsightMeasured, 1);
-  const QString notes = Raw();
+  const QString notes = RawText();
   EXPECT_EQ(notes.count("--Check backsight"), 1);
   EXPECT_TRUE(notes.contains("--Backsight: reset to the check shot"));
   // The records come before the notes; the notes show the readings as measured.
@@ -179,7 +166,7 @@ TEST_P(CheckBacksightUnderProject, TheDifferencesAreThoseOfTheFaceLeftReadings) 
   EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kHorizontalDifference), difference);
   EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kZenithDifference), "V " + utility.FormatAngle(0, 0, 0, 0, -1));
   EXPECT_EQ(dialog.ValueText(CDlgCheckBs::kDistanceDifference), utility.FormatDistance(form.Length(0.02)));
-  EXPECT_TRUE(Raw().contains(difference)) << Raw().toStdString();
+  EXPECT_TRUE(RawText().contains(difference)) << RawText().toStdString();
 }
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(CheckBacksightUnderProject);

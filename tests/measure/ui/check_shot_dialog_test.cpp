@@ -5,6 +5,7 @@
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
+#include "support/metric_job.h"
 #include "support/point_record.h"
 #include "support/screen_driver.h"
 #include "units/point_lookup.h"
@@ -13,9 +14,6 @@
 #include "dialog_services.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <map>
 
@@ -29,10 +27,9 @@ class ControllerSetup : public ISetupSource {
 
 /// The instrument on point 1 (N 1000, E 1000, Z 100) at 1.5, oriented to north; check point 5 at N 1000.03,
 /// E 1050.04, Z 100.02.
-struct CheckShot : ::testing::Test {
+struct CheckShot : ::testing::Test, MetricJob<Prompt> {
   void SetUp() override {
-    utility.SetDistanceUnit(units::kMetre, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    ASSERT_NO_FATAL_FAILURE(Open());
     points.points["1"] = Record("1", 1000, 1000, 100);
     source.setup.SetServices(&points, nullptr);
     source.setup.SetOccupiedPoint("1");
@@ -48,16 +45,6 @@ struct CheckShot : ::testing::Test {
     shot.slopeDistance = 50;
     shot.targetHeight = 1.5;
   }
-  QString Raw() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll());
-  }
-  QTemporaryDir folder;
-  Prompt prompt;
-  TscStat state;
-  CSurveyUtility utility{&state};
-  CTDSRaw raw{&prompt};
   PointsByName points;
   ControllerSetup source;
   T2 driver;
@@ -75,7 +62,7 @@ TEST_F(CheckShot, AShotIsComparedAndTheNotesAreWrittenOnCancelToo) {
   utility.SetCoordinateValues(0.03, 0.04, 0.02);
   EXPECT_EQ(dialog.DifferenceText(0), utility.FormatCoordinate(0, 0, 0, -1));
   EXPECT_EQ(dialog.DistanceText(), utility.FormatDistance(0.05));
-  const QString notes = Raw();
+  const QString notes = RawText();
   EXPECT_TRUE(notes.contains("--Check point: 5")) << notes.toStdString();
   EXPECT_TRUE(notes.contains("--Horizontal distance: " + utility.FormatDistance(0.05))) << notes.toStdString();
   EXPECT_TRUE(notes.contains("--Shot: HA ")) << notes.toStdString();
@@ -107,7 +94,7 @@ TEST_F(CheckShot, AGivenPositionHasNoShotLineAndOkAsksForTheStore) {
   screens.Expect("Check shot", [&](Screen& screen) { screen.Tap("Store"); });
   EXPECT_EQ(dialog.RunCheck(check, nullptr, &measured), IdOk);
   screens.Finish();
-  const QString notes = Raw();
+  const QString notes = RawText();
   EXPECT_TRUE(notes.contains("--Check point: 5"));
   EXPECT_FALSE(notes.contains("--Shot:"));
 }

@@ -11,6 +11,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "setup/setup_record.h"
+#include "support/metric_job.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -21,9 +22,6 @@
 #include "dialog_services.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <numbers>
@@ -79,10 +77,9 @@ class PlaneMap : public IPlaneMap {
 
 /// The instrument 1.5 over point S (N -10, E 20, Z 0), its circle on north, targets 1.5 high: a shot's
 /// point then lies at the elevation of its vertical component.
-struct HiddenPointDialogs : ::testing::Test {
+struct HiddenPointDialogs : ::testing::Test, MetricJob<Prompt> {
   void SetUp() override {
-    utility.SetDistanceUnit(units::kMetre, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    ASSERT_NO_FATAL_FAILURE(Open());
     points.Add("S", -10, 20, 0);
     utility.SetPointLookup(&points);
     controller.SetServices(nullptr, &raw, &utility, nullptr);
@@ -109,11 +106,6 @@ struct HiddenPointDialogs : ::testing::Test {
     const double hd = std::hypot(dn, de);
     return MakeShot(normang(std::atan2(de, dn) * kDegree), std::atan2(hd, z) * kDegree, std::hypot(hd, z));
   }
-  QStringList RawLines() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-  }
   /// One modal run of `dialog` in which `script` works it.
   void Run(CKWDialog& dialog, const std::function<void(Screen&)>& script) {
     screens.Expect(dialog.GetTitle(), script);
@@ -121,11 +113,6 @@ struct HiddenPointDialogs : ::testing::Test {
     screens.Finish();
   }
 
-  QTemporaryDir folder;
-  Prompt prompt;
-  TscStat state;
-  CSurveyUtility utility{&state};
-  CTDSRaw raw{&prompt};
   PointsByName points;
   CSurveyController controller;
   StoreHost host;

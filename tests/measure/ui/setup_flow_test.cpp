@@ -51,20 +51,12 @@ class Prompt : public IUserPrompt {
 };
 
 /// The frame and the store dialog as the program has them, reduced to what the flow touches.
-class Frame : public IProcedureHost, public IShotStoreHost, public QuietBarHost {
+class Frame : public ControllerFrame, public IShotStoreHost {
  public:
   // IProcedureHost
-  void StartPointPick(const QString&, PickPurpose) override {}
-  void EndPointPick() override {}
-  void ResetMouseOperator() override {}
   void SetStatusText(const QString& text) override { status = text; }
-  void SetMeasureMode(int mode) override { bar->SetMeasureMode(mode); }
-  void RestoreMeasureMode() override { bar->RestoreMeasureMode(); }
-  void ReapplyFullScreen() override {}
-  void RunCheckBacksightDialog(const Shot&) override {}
-  int RunBenchmarkDialog(double&, const Pnt&, const Shot&) override { return 2; }
-  double InstrumentHeightMetres() const override { return driver->GetHeight(4); }
-  int InstrumentKind() const override { return driver->InstrumentKind(); }
+  double InstrumentHeightMetres() const override { return ControllerFrame::InstrumentHeightMetres(); }
+  int InstrumentKind() const override { return ControllerFrame::InstrumentKind(); }
   // IShotStoreHost
   QString TopoDescription() const override { return {}; }
   bool TopoCodeIsLine() const override { return false; }
@@ -90,11 +82,6 @@ class Frame : public IProcedureHost, public IShotStoreHost, public QuietBarHost 
     vertical = offsets[2];
     return true;
   }
-  bool RunSetup(int step, Shot* shot) override {
-    if (step == 4) controller->ReleasePrismLock();
-    controller->RunSetup(step, nullptr, shot);
-    return true;
-  }
   bool TurnToBacksight() override {
     controller->TurnToBacksight();
     return true;
@@ -104,9 +91,6 @@ class Frame : public IProcedureHost, public IShotStoreHost, public QuietBarHost 
     return true;
   }
 
-  T2* driver = nullptr;
-  CT2DialogBar* bar = nullptr;
-  CSurveyController* controller = nullptr;
   CSvPnts* store = nullptr;
   QString status;
   double offsets[3] = {0, 0, 0};
@@ -131,11 +115,7 @@ class SetupOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
     frame.store = &store;
     ASSERT_NO_FATAL_FAILURE(ConnectController(frame));
   }
-  QStringList RawLines() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-  }
+  QStringList RawLines() const { return ReadRawFile(folder).split('\n', Qt::SkipEmptyParts); }
   static bool Has(const QStringList& lines, const QString& start) {
     for (const QString& line : lines)
       if (line.trimmed().startsWith(start)) return true;

@@ -7,6 +7,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "setup/setup_record.h"
+#include "support/metric_job.h"
 #include "support/screen_driver.h"
 #include "ui/static_text.h"
 #include "units/point_lookup.h"
@@ -15,9 +16,6 @@
 #include "dialog_services.h"
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <map>
@@ -50,10 +48,9 @@ class MiddleDlg : public CShotGridDlg {
 };
 
 /// The instrument 1.5 over point 1 (N 1000, E 1000, Z 100), its circle on north.
-struct ShotGridDialog : ::testing::Test {
+struct ShotGridDialog : ::testing::Test, MetricJob<Prompt> {
   void SetUp() override {
-    utility.SetDistanceUnit(units::kMetre, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+    ASSERT_NO_FATAL_FAILURE(Open());
     Pnt station;
     crds_initPnt(station);
     station.name = "1";
@@ -82,11 +79,6 @@ struct ShotGridDialog : ::testing::Test {
     texts.rowPrompts = QStringList{"the first point", "the second point"};
     texts.storeNote = "Middle of a line";
   }
-  QString Raw() {
-    QFile file(folder.filePath("Site.raw"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll());
-  }
   /// One modal run in which `script` works the dialog.
   void Run(MiddleDlg& dialog, const std::function<void(Screen&)>& script) {
     screens.Expect("Middle", script);
@@ -94,11 +86,6 @@ struct ShotGridDialog : ::testing::Test {
     screens.Finish();
   }
 
-  QTemporaryDir folder;
-  Prompt prompt;
-  TscStat state;
-  CSurveyUtility utility{&state};
-  CTDSRaw raw{&prompt};
   PointsByName points;
   CSurveyController controller;
   T2 driver;
@@ -145,7 +132,7 @@ TEST_F(ShotGridDialog, ShotsFillTheirRowsAndThePointIsStoredWithItsNotes) {
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_NEAR(stored[1].easting, 1015, 1e-6);
   EXPECT_NEAR(stored[1].elevation, 100.5, 1e-6);
-  const QString notes = Raw();
+  const QString notes = RawText();
   EXPECT_EQ(notes.count("--Middle of a line"), 1) << notes.toStdString();
   EXPECT_TRUE(notes.contains("--HI1.500,HR1.500,AR")) << notes.toStdString();
   EXPECT_TRUE(notes.contains(",SD10.0000,--Pnt 1 of Line"));
