@@ -89,6 +89,15 @@ int CTDSRaw::ExportQtr52Record(const QString& record, ExportState& state, QByteA
     return GetFieldDouble(line, index, tag, value) == 1;
   };
   const auto s = [](const QString& value) { return value.toStdString(); };
+  // A point's name under `nameTag`, its northing, easting and elevation, and its description, in fields 1 to 5.
+  struct Position {
+    QString name, description;
+    double n = 0, e = 0, el = 0;
+  };
+  const auto position = [&](const QString& line, const char* nameTag, Position& p) {
+    return text(line, 1, nameTag, p.name) && number(line, 2, "N ", p.n) && number(line, 3, "E ", p.e) &&
+           number(line, 4, "EL", p.el) && text(line, 5, "--", p.description);
+  };
 
   if (record.startsWith(QLatin1String("--"))) {
     Append(out, Sprintf("13NM%s\n", s(record.mid(2))));
@@ -132,11 +141,9 @@ int CTDSRaw::ExportQtr52Record(const QString& record, ExportState& state, QByteA
       Append(out, Sprintf("03NM%16.4f\n", hr));
     }
   } else if (type == "GS" || type == "GK") {
-    QString name, description;
-    double n = 0, e = 0, el = 0;
-    if (text(record, 1, "PN", name) && number(record, 2, "N ", n) && number(record, 3, "E ", e) &&
-        number(record, 4, "EL", el) && text(record, 5, "--", description))
-      Append(out, Sprintf("18RK%16s%-16.4f%-16.4f%-16.4f%-16s%1d%1d\n", s(name), n, e, el, s(description),
+    Position p;
+    if (position(record, "PN", p))
+      Append(out, Sprintf("18RK%16s%-16.4f%-16.4f%-16.4f%-16s%1d%1d\n", s(p.name), p.n, p.e, p.el, s(p.description),
                           state.qualityClass, state.solutionCode));
   } else if (type == "MO") {
     double sf = 0;
@@ -159,18 +166,14 @@ int CTDSRaw::ExportQtr52Record(const QString& record, ExportState& state, QByteA
     Append(out,
            Sprintf("09%2s%16s%16s%16.4f%16.7f%16.7f%-16s\n", kind, s(op), s(fp), sd, zenith, horizontal, s(comment)));
   } else if (type == "OC") {
-    QString name, description;
-    double n = 0, e = 0, el = 0;
-    if (text(record, 1, "OP", name) && number(record, 2, "N ", n) && number(record, 3, "E ", e) &&
-        number(record, 4, "EL", el) && text(record, 5, "--", description))
-      Append(out, Sprintf("02NM%16s%-16.4f%-16.4f%-16.4f%16.4f%-16s\n", s(name), n, e, el, state.instrumentHeight,
-                          s(description)));
+    Position p;
+    if (position(record, "OP", p))
+      Append(out, Sprintf("02NM%16s%-16.4f%-16.4f%-16.4f%16.4f%-16s\n", s(p.name), p.n, p.e, p.el,
+                          state.instrumentHeight, s(p.description)));
   } else if (type == "SP" || type == "AP") {
-    QString name, description;
-    double n = 0, e = 0, el = 0;
-    if (text(record, 1, "PN", name) && number(record, 2, "N ", n) && number(record, 3, "E ", e) &&
-        number(record, 4, "EL", el) && text(record, 5, "--", description))
-      Append(out, Sprintf("08NM%16s%-16.4f%-16.4f%-16.4f%-16s\n", s(name), n, e, el, s(description)));
+    Position p;
+    if (position(record, "PN", p))
+      Append(out, Sprintf("08NM%16s%-16.4f%-16.4f%-16.4f%-16s\n", s(p.name), p.n, p.e, p.el, s(p.description)));
   }
   return 1;
 }

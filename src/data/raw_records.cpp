@@ -221,22 +221,26 @@ int CTDSRaw::WriteResectionShot(const QString& name, double circle, double zenit
   return WriteLine("RS,PN%s,CR%s,ZE%s,SD%.4f", name, FormatAngle(circle), FormatAngle(zenith), slopeDistance);
 }
 
-int CTDSRaw::WriteRoundBacksight(const QString& occupied, const Pnt* backsight, const Shot& shot) {
+namespace {
+
+/// A shot of a round to a backsight or foresight, by the record's `pattern`; an unknown target is named "0".
+int WriteRoundShot(CTDSRaw& raw, const char* pattern, const QString& occupied, const Pnt* target, const Shot& shot) {
   const QString distance = IsDefined(shot.slopeDistance) ? ToQString(Sprintf("%.4f", shot.slopeDistance)) : QString();
-  Pnt point = backsight ? *backsight : Pnt{};
-  ClearPlaceholderDescription(point);
-  return WriteLine("RB,OP%s,BP%s,AR%s,ZE%s,SD%s,HR%.3f,--%s", occupied, backsight ? point.name : QStringLiteral("0"),
-                   FormatAngle(shot.horizontalAngle), FormatAngle(shot.zenith), distance, shot.targetHeight,
-                   point.description);
+  Pnt point = target ? *target : Pnt{};
+  CTDSRaw::ClearPlaceholderDescription(point);
+  return raw.WriteLine(pattern, occupied, target ? point.name : QStringLiteral("0"),
+                       raw.FormatAngle(shot.horizontalAngle), raw.FormatAngle(shot.zenith), distance, shot.targetHeight,
+                       point.description);
+}
+
+}  // namespace
+
+int CTDSRaw::WriteRoundBacksight(const QString& occupied, const Pnt* backsight, const Shot& shot) {
+  return WriteRoundShot(*this, "RB,OP%s,BP%s,AR%s,ZE%s,SD%s,HR%.3f,--%s", occupied, backsight, shot);
 }
 
 int CTDSRaw::WriteRoundForesight(const QString& occupied, const Pnt* foresight, const Shot& shot) {
-  const QString distance = IsDefined(shot.slopeDistance) ? ToQString(Sprintf("%.4f", shot.slopeDistance)) : QString();
-  Pnt point = foresight ? *foresight : Pnt{};
-  ClearPlaceholderDescription(point);
-  return WriteLine("RF,OP%s,FP%s,AR%s,ZE%s,SD%s,HR%.3f,--%s", occupied, foresight ? point.name : QStringLiteral("0"),
-                   FormatAngle(shot.horizontalAngle), FormatAngle(shot.zenith), distance, shot.targetHeight,
-                   point.description);
+  return WriteRoundShot(*this, "RF,OP%s,FP%s,AR%s,ZE%s,SD%s,HR%.3f,--%s", occupied, foresight, shot);
 }
 
 int CTDSRaw::WriteRemoteElevation(const QString& occupied, double elevation, double zenith, double slopeDistance) {

@@ -80,6 +80,8 @@ TEST_F(RawRecords, PointStakeAndObservationRecords) {
   EXPECT_EQ(raw.WriteStakeShot(station, nullptr, MakeShot(10, 90, 5, 1.5), 1.5), 1);
   EXPECT_EQ(raw.WriteResectionShot("7", 10, 90, kUndefined), 1);
   EXPECT_EQ(raw.WriteRoundBacksight("1", nullptr, MakeShot(0, 90, kUndefined, 1.5)), 1);
+  const Pnt foresight = Record("2", 5, 5, 0, "kerb");
+  EXPECT_EQ(raw.WriteRoundForesight("1", &foresight, MakeShot(45, 91, 12.3456, 1.6)), 1);
   EXPECT_EQ(raw.WriteCoordSysRecord("UTM, North", "Zone 32, ETRS89"), 1);
   EXPECT_EQ(raw.WriteModeRecord(1, 4, 12, 1.0, 1), 1);
   EXPECT_EQ(raw.WriteDeletePoint("9"), 1);
@@ -88,6 +90,7 @@ TEST_F(RawRecords, PointStakeAndObservationRecords) {
                          "SK,OP1,FP,AR10.00000,ZE90.00000,SD5.0000,--",
                          "RS,PN7,CR10.00000",
                          "RB,OP1,BP0,AR0.00000,ZE90.00000,SD,HR1.500,--",
+                         "RF,OP1,FP2,AR45.00000,ZE91.00000,SD12.3456,HR1.600,--kerb",
                          "CS,CO3,ZGUTM North,ZNZone 32 ETRS89,DN",
                          "MO,AD1,UN2,SF1.000000,EC1,EO0.0,AU1",
                          "DP,PN9",
