@@ -6,6 +6,7 @@
 // through it, and undoes the join, so that the modem's data flow into the receiver as its correction input.
 #include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/internet_profile.h"
 #include "gnss/drivers/altus_driver.h"
 #include "gnss/drivers/texts.h"
 #include "platform/base/format.h"
@@ -224,13 +225,11 @@ int G2Altus::StartInternetLink() {
   link.SetSerialSettings(p.InternetDataPort, p.correctionPort.Baud, 8, 1, 0);
   int started = 1;
   if (p.InternetMode == kModeNetworkClient) {
-    link.SetNetworkClient(p.NetworkIPAddress.constData(), p.NetworkPort, p.NetworkUsername.constData(),
-                          p.NetworkPassword.constData(), p.NetworkNMEA);
-    started = link.Start(kModeNetworkClient);
+    started = StartNetworkClient(link, p);
   } else if (p.InternetMode == kModeNtripClient) {
     // The caster connection itself is made with the mountpoint.
     ShowWaitMessage(CLoadStr(text::TestingInternet));
-    started = link.DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable);
+    started = DownloadCasterTable(link, p, m_SourceTable);
   } else if (p.InternetMode == kModeNtripServer) {
     ShowWaitMessage(CLoadStr(text::InitializingNtripServer));
     link.SetNtripServer(p.NTRIPIPAddress.constData(), p.NTRIPPort, p.NTRIPUsername.constData(),
@@ -390,7 +389,7 @@ int G2Altus::GetSourceTable(int) {
     success = opened == 0 && SendCasterRequest(G2Internet::BuildSourceTableRequest(), kCasterTimeout, 1, true) == 0;
     SetModemPassThrough(false);
   } else if (p.CorrectionMode == kModeInternet) {
-    success = Internet().DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable) == 1;
+    success = DownloadCasterTable(Internet(), p, m_SourceTable) == 1;
   }
   StartOutputs();
   return success ? 1 : 0;

@@ -4,6 +4,7 @@
 // output.
 #include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/internet_profile.h"
 #include "gnss/drivers/chc_driver.h"
 #include "gnss/drivers/texts.h"
 #include "platform/base/format.h"
@@ -265,13 +266,11 @@ int G2CHC::StartInternetLink() {
   G2Internet& link = Internet();
   link.m_nRouting = kRouteForward;
   if (p.InternetMode == kModeNetworkClient) {
-    link.SetNetworkClient(p.NetworkIPAddress.constData(), p.NetworkPort, p.NetworkUsername.constData(),
-                          p.NetworkPassword.constData(), p.NetworkNMEA);
-    return link.Start(kModeNetworkClient) == 1 ? 0 : 1;
+    return StartNetworkClient(link, p) == 1 ? 0 : 1;
   }
   if (p.InternetMode == kModeNtripClient) {
     ShowWaitMessage(CLoadStr(text::TestingInternet));
-    return link.DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable) == 1 ? 0 : 1;
+    return DownloadCasterTable(link, p, m_SourceTable) == 1 ? 0 : 1;
   }
   return 0;
 }
@@ -339,7 +338,7 @@ int G2CHC::StopLink() {
 int G2CHC::GetSourceTable(int) {
   const structProfileG2& p = *m_pProfile;
   if (p.CorrectionMode != kModeInternet) return 1;
-  return Internet().DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable) == 1 ? 1 : 0;
+  return DownloadCasterTable(Internet(), p, m_SourceTable) == 1 ? 1 : 0;
 }
 
 int G2CHC::ConnectMountpoint(const QByteArray& mountpoint, int, int sendGga) {

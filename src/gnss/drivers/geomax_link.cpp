@@ -3,6 +3,7 @@
 // port or, framed, over the handheld's own link to the receiver.
 #include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/internet_profile.h"
 #include "gnss/drivers/geomax_driver.h"
 #include "gnss/drivers/texts.h"
 
@@ -140,12 +141,10 @@ int G2Geomax::StartInternetLink() {
   }
   int failures = 0;
   if (p.InternetMode == kModeNetworkClient) {
-    link.SetNetworkClient(p.NetworkIPAddress.constData(), p.NetworkPort, p.NetworkUsername.constData(),
-                          p.NetworkPassword.constData(), p.NetworkNMEA);
-    failures += link.Start(kModeNetworkClient) != 1;
+    failures += StartNetworkClient(link, p) != 1;
   } else if (p.InternetMode == kModeNtripClient) {
     // The caster connection itself is made with the mountpoint.
-    failures += link.DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable) != 1;
+    failures += DownloadCasterTable(link, p, m_SourceTable) != 1;
   }
   return failures;
 }
@@ -232,8 +231,7 @@ int G2Geomax::StopLink() {
 
 int G2Geomax::GetSourceTable(int) {
   const structProfileG2& p = *m_pProfile;
-  if (p.CorrectionMode == kModeInternet)
-    return Internet().DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable) == 1 ? 1 : 0;
+  if (p.CorrectionMode == kModeInternet) return DownloadCasterTable(Internet(), p, m_SourceTable) == 1 ? 1 : 0;
   if (p.CorrectionMode != kModeModem) return 1;
   if (Send("GET,NETWORK.STATUS") != 0) return 0;
   if (m_nNetworkStatus == kNetworkConnected) {

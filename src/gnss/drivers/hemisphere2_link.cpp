@@ -4,6 +4,7 @@
 // the reference station's output, and the radio's power and settings behind the internal port C.
 #include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/internet_profile.h"
 #include "gnss/core/texts.h"
 #include "gnss/drivers/hemisphere2_driver.h"
 #include "gnss/drivers/texts.h"
@@ -258,11 +259,9 @@ int G2Hemisphere2::SetUpCorrectionSource(int kind, void* argument) {
       }
       int started = 1;
       if (p.InternetMode == kModeNetworkClient) {
-        link.SetNetworkClient(p.NetworkIPAddress.constData(), p.NetworkPort, p.NetworkUsername.constData(),
-                              p.NetworkPassword.constData(), p.NetworkNMEA);
-        started = link.Start(kModeNetworkClient);
+        started = StartNetworkClient(link, p);
       } else if (p.InternetMode == kModeNtripClient) {
-        started = link.DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable);
+        started = DownloadCasterTable(link, p, m_SourceTable);
       }
       return sum + (started == 1 ? 0 : 1);
     }
@@ -361,8 +360,7 @@ int G2Hemisphere2::GetSourceTable(int) {
     PublishData(0);
     return 1;
   }
-  if (p.CorrectionMode == kInternet)
-    return Internet().DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable) == 1 ? 1 : 0;
+  if (p.CorrectionMode == kInternet) return DownloadCasterTable(Internet(), p, m_SourceTable) == 1 ? 1 : 0;
   return 1;
 }
 

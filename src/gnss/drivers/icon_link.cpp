@@ -2,6 +2,7 @@
 // receiver connects to the caster itself), the handheld's internet link (whose corrections the driver
 // pushes into the receiver) or its serial port; and the reading and writing of the radio's settings.
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/internet_profile.h"
 #include "gnss/drivers/icon_driver.h"
 #include "gnss/drivers/texts.h"
 
@@ -299,12 +300,10 @@ int G2Icon::StartInternetLink() {
   // a link that is not up.
   bool ok = true;
   if (p.InternetMode == kModeNetworkClient) {
-    link.SetNetworkClient(p.NetworkIPAddress.constData(), p.NetworkPort, p.NetworkUsername.constData(),
-                          p.NetworkPassword.constData(), p.NetworkNMEA);
-    ok = link.Start(kModeNetworkClient) == 1;
+    ok = StartNetworkClient(link, p) == 1;
     ok = SetRoverCorrections(p.CorrectionMsg) == 1 && ok;
   } else if (p.InternetMode == kModeNtripClient) {
-    ok = link.DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable) == 1;
+    ok = DownloadCasterTable(link, p, m_SourceTable) == 1;
   }
   ok = m_pSdk->GNSSNetworkServiceSet(NetworkServiceCode()) == kRemoteSuccess && ok;
   return m_pSdk->InterfaceSet(kRoverInput, kLinkHandheld) == kRemoteSuccess && ok ? 1 : 0;
@@ -374,7 +373,7 @@ int G2Icon::GetSourceTable(int) {
     return 1;
   }
   if (p.CorrectionMode == kModeInternet) {
-    const int result = Internet().DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable);
+    const int result = DownloadCasterTable(Internet(), p, m_SourceTable);
     if (result != 1) return result;
   }
   const std::lock_guard work(m_workDataLock);

@@ -3,6 +3,7 @@
 // the rover's correction formats and the reference's output messages.
 #include "gnss/core/command_text.h"
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/internet_profile.h"
 #include "gnss/drivers/javad_driver.h"
 #include "gnss/drivers/texts.h"
 #include "units/survey_utility.h"
@@ -221,13 +222,11 @@ int G2Javad::StartInternetLink() {
   link.m_nRouting = kRouteOwnPort;
   link.SetSerialSettings(p.InternetDataPort, p.correctionPort.Baud, 8, 1, 0);
   if (p.InternetMode == kModeNetworkClient) {
-    link.SetNetworkClient(p.NetworkIPAddress.constData(), p.NetworkPort, p.NetworkUsername.constData(),
-                          p.NetworkPassword.constData(), p.NetworkNMEA);
-    return link.Start(kModeNetworkClient) == 1 ? 0 : 1;
+    return StartNetworkClient(link, p) == 1 ? 0 : 1;
   }
   if (p.InternetMode == kModeNtripClient) {
     ShowWaitMessage(CLoadStr(text::TestingInternet));
-    return link.DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable) == 1 ? 0 : 1;
+    return DownloadCasterTable(link, p, m_SourceTable) == 1 ? 0 : 1;
   }
   return 0;
 }
@@ -337,7 +336,7 @@ int G2Javad::GetSourceTable(int) {
   }
   if (p.CorrectionMode == kModeInternet) {
     if (!LinkValuesFit(nullptr)) return 0;
-    return Internet().DownloadSourceTable(p.NTRIPIPAddress.constData(), p.NTRIPPort, m_SourceTable) == 1 ? 1 : 0;
+    return DownloadCasterTable(Internet(), p, m_SourceTable) == 1 ? 1 : 0;
   }
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "gnss/drivers/nmea_driver.h"
 
 #include "gnss/core/gnss_config.h"
+#include "gnss/core/internet_profile.h"
 #include "instruments/frame_assembler.h"
 
 #include <cstring>
@@ -227,8 +228,7 @@ int G2NMEA::StartLink(int, void*, double, double, double, int) {
 int G2NMEA::GetSourceTable(int) {
   const structProfileG2& profile = *m_pProfile;
   if (profile.CorrectionMode != kCorrectionInternet) return 1;
-  return Internet().DownloadSourceTable(profile.NTRIPIPAddress.constData(), profile.NTRIPPort, m_SourceTable) == 1 ? 1
-                                                                                                                   : 0;
+  return DownloadCasterTable(Internet(), profile, m_SourceTable) == 1 ? 1 : 0;
 }
 
 int G2NMEA::ConnectMountpoint(const QByteArray& mountpoint, int, int sendGga) {
