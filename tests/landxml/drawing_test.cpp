@@ -2,6 +2,7 @@
 #include "map/model.h"
 
 #include "drawn_document.h"
+#include "support/linked_vertex.h"
 
 #include <gtest/gtest.h>
 
@@ -116,18 +117,7 @@ TEST(Drawing, APickOnAnAlignmentFindsTheElementBelowItsCoordGeomAndAlignment) {
 
 namespace {
 
-struct Vertex : QLMFigureVertex {
-  Pnt point;
-  int kind = 0;
-  Vertex* next = nullptr;
-  const QLMFigureVertex* Previous() const override { return nullptr; }
-  const QLMFigureVertex* Next() const override { return next; }
-  Pnt Point() const override { return point; }
-  int Kind() const override { return kind; }
-  bool FigureClosed() const override { return false; }
-  const QLMFigureVertex* FigureFirst() const override { return nullptr; }
-  const QLMFigureVertex* FigureLast() const override { return nullptr; }
-};
+using Vertex = LinkedVertex;
 
 /// A figure of vertices at (northing, easting) with the kinds of the segments that end at them.
 std::vector<Vertex> Figure(std::initializer_list<std::tuple<double, double, int>> vertices) {

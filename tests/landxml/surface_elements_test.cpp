@@ -9,6 +9,7 @@
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 #include "platform/surface/surface_library.h"
+#include "support/linked_vertex.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,19 +88,7 @@ double Volume(SurfaceLibrary& lib, const std::string& name) {
   return r[0];
 }
 
-struct Vertex : QLMFigureVertex {
-  Pnt point;
-  int kind = 0;
-  Vertex* prev = nullptr;
-  Vertex* next = nullptr;
-  const QLMFigureVertex* Previous() const override { return prev; }
-  const QLMFigureVertex* Next() const override { return next; }
-  Pnt Point() const override { return point; }
-  int Kind() const override { return kind; }
-  bool FigureClosed() const override { return false; }
-  const QLMFigureVertex* FigureFirst() const override { return nullptr; }
-  const QLMFigureVertex* FigureLast() const override { return nullptr; }
-};
+using Vertex = LinkedVertex;
 
 /// A figure of straight segments through the positions.
 std::vector<std::unique_ptr<Vertex>> Figure(const std::vector<std::array<double, 3>>& points) {
@@ -549,30 +538,40 @@ TEST(SurfaceSourceData, UnloadingEmptiesItsSegmentAndRedrawsTheMap) {
 
 namespace {
 
+/// A design surface `name` on a grid of 10 m cells, `cells` to a side, its point heights `height(n, e)` at
+/// northing 10 n and easting 10 e. Each cell but those `skipped(n, e)` has two faces, split from its south-west
+/// corner to its north-east one; the points of skipped cells are listed all the same.
+template <typename Height, typename Skipped>
+QByteArray GridDesign(const char* name, int cells, Height height, Skipped skipped) {
+  QByteArray xml = QByteArray("<LandXML><Surfaces><Surface name=\"") + name + "\"><Definition surfType=\"TIN\"><Pnts>";
+  const auto id = [cells](int n, int e) { return n * (cells + 1) + e + 1; };
+  for (int n = 0; n <= cells; ++n)
+    for (int e = 0; e <= cells; ++e)
+      xml += QByteArray("<P id=\"") + QByteArray::number(id(n, e)) + "\">" + QByteArray::number(n * 10) + " " +
+             QByteArray::number(e * 10) + " " + QByteArray::number(double(height(n, e))) + "</P>";
+  xml += "</Pnts><Faces>";
+  const auto face = [&](int a, int b, int c) {
+    xml += "<F>" + QByteArray::number(a) + " " + QByteArray::number(b) + " " + QByteArray::number(c) + "</F>";
+  };
+  for (int n = 0; n < cells; ++n)
+    for (int e = 0; e < cells; ++e) {
+      if (skipped(n, e)) continue;
+      face(id(n, e), id(n, e + 1), id(n + 1, e + 1));
+      face(id(n, e), id(n + 1, e + 1), id(n + 1, e));
+    }
+  xml += "</Faces></Definition></Surface></Surfaces></LandXML>";
+  return xml;
+}
+
 /// A design on a 10 m grid of 3 by 3 points whose north-east cell has no faces, though its corner point
 /// (20, 20) is listed. Heights by (easting, northing):
 ///   N 20:  3  1  9
 ///   N 10:  2  4  1
 ///   N  0:  1  2  3
-/// Each cell with faces is split from its south-west corner to its north-east one.
 QByteArray NotchedDesign() {
   const double z[3][3] = {{1, 2, 3}, {2, 4, 1}, {3, 1, 9}};  // [north][east]
-  QByteArray xml = "<LandXML><Surfaces><Surface name=\"notch\"><Definition surfType=\"TIN\"><Pnts>";
-  const auto id = [](int n, int e) { return n * 3 + e + 1; };
-  for (int n = 0; n < 3; ++n)
-    for (int e = 0; e < 3; ++e)
-      xml += QByteArray("<P id=\"") + QByteArray::number(id(n, e)) + "\">" + QByteArray::number(n * 10) + " " +
-             QByteArray::number(e * 10) + " " + QByteArray::number(z[n][e]) + "</P>";
-  xml += "</Pnts><Faces>";
-  for (auto [n, e] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
-    const auto face = [&](int a, int b, int c) {
-      xml += "<F>" + QByteArray::number(a) + " " + QByteArray::number(b) + " " + QByteArray::number(c) + "</F>";
-    };
-    face(id(n, e), id(n, e + 1), id(n + 1, e + 1));
-    face(id(n, e), id(n + 1, e + 1), id(n + 1, e));
-  }
-  xml += "</Faces></Definition></Surface></Surfaces></LandXML>";
-  return xml;
+  return GridDesign(
+      "notch", 2, [&z](int n, int e) { return z[n][e]; }, [](int n, int e) { return n == 1 && e == 1; });
 }
 
 }  // namespace
@@ -615,24 +614,9 @@ namespace {
 /// A 3 x 3 grid of 10 m cells on the plane z = 1 + 0.1 E + 0.2 N, without faces in its centre cell (a hole) and in
 /// its north-east cell (a notch).
 QByteArray HoledDesign() {
-  QByteArray xml = "<LandXML><Surfaces><Surface name=\"holed\"><Definition surfType=\"TIN\"><Pnts>";
-  const auto id = [](int n, int e) { return n * 4 + e + 1; };
-  for (int n = 0; n < 4; ++n)
-    for (int e = 0; e < 4; ++e)
-      xml += QByteArray("<P id=\"") + QByteArray::number(id(n, e)) + "\">" + QByteArray::number(n * 10) + " " +
-             QByteArray::number(e * 10) + " " + QByteArray::number(1 + e + 2 * n) + "</P>";
-  xml += "</Pnts><Faces>";
-  const auto face = [&](int a, int b, int c) {
-    xml += "<F>" + QByteArray::number(a) + " " + QByteArray::number(b) + " " + QByteArray::number(c) + "</F>";
-  };
-  for (int n = 0; n < 3; ++n)
-    for (int e = 0; e < 3; ++e) {
-      if ((n == 1 && e == 1) || (n == 2 && e == 2)) continue;
-      face(id(n, e), id(n, e + 1), id(n + 1, e + 1));
-      face(id(n, e), id(n + 1, e + 1), id(n + 1, e));
-    }
-  xml += "</Faces></Definition></Surface></Surfaces></LandXML>";
-  return xml;
+  return GridDesign(
+      "holed", 3, [](int n, int e) { return 1 + e + 2 * n; },
+      [](int n, int e) { return (n == 1 && e == 1) || (n == 2 && e == 2); });
 }
 
 }  // namespace

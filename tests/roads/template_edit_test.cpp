@@ -3,24 +3,13 @@
 #include "landxml/document.h"
 #include "landxml/reader.h"
 
+#include "editor_road.h"
+
 #include <gtest/gtest.h>
 
 using namespace lx;
 
 namespace {
-
-// The road of the profile tests with a new template: one empty zone group on each side.
-constexpr char kRoad[] = R"(<LandXML>
- <Alignments name="A"><Alignment name="Road" staStart="0">
-  <CoordGeom><Line><Start>1000 1000</Start><End>1300 1000</End></Line></CoordGeom>
-  <Profile name="P"><ProfAlign name="FG">
-   <PVI>0 100</PVI><ParaCurve length="100">150 103</ParaCurve><PVI>300 101.5</PVI>
-  </ProfAlign></Profile>
- </Alignment></Alignments>
- <GradeModel name="M"><GradeSurface name="T" alignmentRef="Road">
-  <Zones side="left"/><Zones side="right"/>
- </GradeSurface></GradeModel>
-</LandXML>)";
 
 struct Template {
   LXDocQV document;
@@ -28,7 +17,7 @@ struct Template {
   roads::TemplateSides sides;
   Template() {
     LandXML reader;
-    EXPECT_TRUE(reader.LoadBytes(QByteArray(kRoad), document));
+    EXPECT_TRUE(reader.LoadBytes(QByteArray(kEditorRoad), document));
     surface = document.GetGradeModels()->GetHead()->GetGradeSurfaces()->Lookup("Grade surface 1");
     if (surface) sides = roads::FindTemplateSides(*surface);
   }

@@ -1,9 +1,8 @@
 #pragma once
 
-/// The road of the editors' tests: 300 of line due north from N 1000 E 1000 at station 0, its profile of PVIs
-/// 0/100 and 300/101.5 with a symmetric curve 100 long at 150/103, and a new template of empty zone groups,
-/// with a map of its own and metric units.
+/// The host of the editors' tests: the editors' road, with a map of its own and metric units.
 
+#include "../editor_road.h"
 #include "landxml/document.h"
 #include "landxml/grade_model.h"
 #include "landxml/reader.h"
@@ -21,18 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-inline constexpr char kEditorRoad[] = R"(<LandXML>
- <Alignments name="A"><Alignment name="Road" staStart="0">
-  <CoordGeom><Line><Start>1000 1000</Start><End>1300 1000</End></Line></CoordGeom>
-  <Profile name="P"><ProfAlign name="FG">
-   <PVI>0 100</PVI><ParaCurve length="100">150 103</ParaCurve><PVI>300 101.5</PVI>
-  </ProfAlign></Profile>
- </Alignment></Alignments>
- <GradeModel name="M"><GradeSurface name="T" alignmentRef="Road">
-  <Zones side="left"/><Zones side="right"/>
- </GradeSurface></GradeModel>
-</LandXML>)";
 
 class TestRoadHost : public IRoadEditorHost {
  public:

@@ -6,6 +6,7 @@
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "roads/texts.h"
+#include "support/linked_vertex.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
@@ -33,6 +34,14 @@ class Screens : public ISurfaceScreens {
   void SetMouseOperator(int op, CSurfaceToolbar*) override { mouse = op; }
   void ResetMouseOperator() override { mouse = 0; }
   void ReturnToMainMenu() override { ++mainMenu; }
+  /// The volume dialog shown and refreshed once the surface of `host`'s point database is built.
+  CSurfaceVolumeDlg& ShowVolumesOverPdb(TestSurfaceHost& host) {
+    manager.ToggleSurface(host.Pdb());
+    volumes.ShowModeless(true);
+    QCoreApplication::processEvents();
+    volumes.Refresh();
+    return volumes;
+  }
 
   CSurfaceManager manager;
   CSurfaceMgrDlg managerDialog;
@@ -50,18 +59,7 @@ QString WriteFile(const QString& path, const std::string& stored) {
   return path;
 }
 
-struct Vertex : QLMFigureVertex {
-  Pnt point;
-  int kind = 0;
-  Vertex *prev = nullptr, *next = nullptr;
-  const QLMFigureVertex* Previous() const override { return prev; }
-  const QLMFigureVertex* Next() const override { return next; }
-  Pnt Point() const override { return point; }
-  int Kind() const override { return kind; }
-  bool FigureClosed() const override { return false; }
-  const QLMFigureVertex* FigureFirst() const override { return nullptr; }
-  const QLMFigureVertex* FigureLast() const override { return nullptr; }
-};
+using Vertex = LinkedVertex;
 
 }  // namespace
 
@@ -150,11 +148,7 @@ TEST(SurfaceVolumeDialog, ChoicesFollowTheBuiltSurfacesAndTheReportGoesToTheHist
   TestSurfaceHost host;
   host.AddStockpile();
   Screens screens(host);
-  screens.manager.ToggleSurface(host.Pdb());
-  CSurfaceVolumeDlg& dialog = screens.volumes;
-  dialog.ShowModeless(true);
-  QCoreApplication::processEvents();
-  dialog.Refresh();
+  CSurfaceVolumeDlg& dialog = screens.ShowVolumesOverPdb(host);
   EXPECT_FALSE(dialog.AgainstSurface()->isEnabled()) << "one built surface: only the elevation";
   EXPECT_TRUE(dialog.AgainstElevation()->isChecked());
   EXPECT_EQ(dialog.SecondList()->count(), 0);
@@ -202,11 +196,7 @@ TEST_P(VolumeUnderProject, AMistypedElevationComputesNothingAndTheReportIsInTheP
   host.utility.SetPrompt(&prompt);
   host.AddStockpile(form.Length(1));
   Screens screens(host);
-  screens.manager.ToggleSurface(host.Pdb());
-  CSurfaceVolumeDlg& dialog = screens.volumes;
-  dialog.ShowModeless(true);
-  QCoreApplication::processEvents();
-  dialog.Refresh();
+  CSurfaceVolumeDlg& dialog = screens.ShowVolumesOverPdb(host);
 
   ScreenDriver driver;
   CEditEx* elevation = dialog.ElevationField();
@@ -397,11 +387,7 @@ TEST(SurfaceTruth, TheVolumeScreenSaysWhenTheAreaLiesOffTheSurface) {
   TestSurfaceHost host;
   host.AddStockpile();
   Screens screens(host);
-  screens.manager.ToggleSurface(host.Pdb());
-  CSurfaceVolumeDlg& dialog = screens.volumes;
-  dialog.ShowModeless(true);
-  QCoreApplication::processEvents();
-  dialog.Refresh();
+  CSurfaceVolumeDlg& dialog = screens.ShowVolumesOverPdb(host);
   for (auto [e, n] : {std::pair{20.0, 0.0}, {30.0, 0.0}, {30.0, 10.0}}) {
     Pnt p;
     p.easting = e;
