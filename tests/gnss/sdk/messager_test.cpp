@@ -3,6 +3,8 @@
 #include "platform/base/sync.h"
 #include "support/sdk_peer.h"
 
+#include "sdk_link.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,17 +14,6 @@ using namespace ZAR60UZI;
 using sdk_peer::List;
 
 namespace {
-
-/// The client and a scripted receiver that answers it at once.
-struct Link {
-  sdk_peer::TransmitPeer peer;
-  MPIApi api{&peer};
-  Link() {
-    peer.SetOutput([this](const std::string& bytes) {
-      api.OnBytesReceived(reinterpret_cast<const std::uint8_t*>(bytes.data()), int(bytes.size()));
-    });
-  }
-};
 
 std::string ResultFrame(int code, std::uint8_t sequence) {
   auto* root = new BDictionaryC;

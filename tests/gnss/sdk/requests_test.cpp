@@ -1,6 +1,8 @@
 #include "gnss/sdk/requests.h"
 #include "support/sdk_peer.h"
 
+#include "sdk_link.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,16 +11,6 @@ using namespace ZAR60UZI;
 using sdk_peer::List;
 
 namespace {
-
-struct Link {
-  sdk_peer::TransmitPeer peer;
-  MPIApi api{&peer};
-  Link() {
-    peer.SetOutput([this](const std::string& bytes) {
-      api.OnBytesReceived(reinterpret_cast<const std::uint8_t*>(bytes.data()), int(bytes.size()));
-    });
-  }
-};
 
 /// The atom types of a request's arguments: i int, d double, s string.
 std::string Signature(const BListC* arguments) {
