@@ -11,6 +11,8 @@
 #include "ui/file_browser.h"
 #include "units/survey_utility.h"
 
+#include "processing_job.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,29 +23,10 @@
 
 namespace {
 
-struct CutSheetScreens : testing::Test {
-  QTemporaryDir folder;
-  TscStat state;
-  CSurveyUtility utility{&state};
-  CTDSRaw raw{nullptr};
-  CSvPnts store{nullptr, nullptr, &raw};
-  COrientate setup;
+struct CutSheetScreens : testing::Test, ProcessingJob {
   ScreenDriver driver;
 
-  void SetUp() override {
-    utility.SetDistanceUnit(units::kMetre, false);
-    ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
-    auto group = std::make_unique<lx::CgPointsQV>();
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    store.SetGroup(std::move(group));
-    setup.SetServices(&store.Lookup(), &utility);
-    RawProcessingServices services;
-    services.points = &store;
-    services.setup = &setup;
-    services.utility = &utility;
-    services.surveyState = &state;
-    raw.SetProcessingServices(services);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenProcessingJob()); }
   QString Write(const QString& name, const QByteArray& text) {
     QFile file(folder.filePath(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));

@@ -9,6 +9,8 @@
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
+#include "processing_job.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -45,30 +47,13 @@ QStringList Lines(const QString& path) {
   return lines;
 }
 
-struct RawEditor : testing::Test {
-  QTemporaryDir folder;
-  TscStat state;
-  CSurveyUtility utility{&state};
-  CTDSRaw raw{nullptr};
-  CSvPnts store{nullptr, nullptr, &raw};
-  COrientate setup;
+struct RawEditor : testing::Test, ProcessingJob {
   EditorHost host;
   QString path;
 
   void SetUp() override {
-    utility.SetDistanceUnit(units::kMetre, false);
     path = folder.filePath("Site.raw");
-    ASSERT_EQ(raw.OpenProjectRaw(path), 1);
-    auto group = std::make_unique<lx::CgPointsQV>();
-    ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
-    store.SetGroup(std::move(group));
-    setup.SetServices(&store.Lookup(), &utility);
-    RawProcessingServices services;
-    services.points = &store;
-    services.setup = &setup;
-    services.utility = &utility;
-    services.surveyState = &state;
-    raw.SetProcessingServices(services);
+    ASSERT_NO_FATAL_FAILURE(OpenProcessingJob());
     for (const char* line : {"MO,AD0,UN1,SF1.00000000,EC0,EO0.0,AU0", "SP,PN1,N 5000.0000,E 1000.0000,EL100.0000,--",
                              "SP,PN2,N 5100.0000,E 1000.0000,EL100.0000,--", "LS,HI1.500,HR1.500",
                              "BK,OP1,BP2,BS0.00000,BC0.00000", "SS,OP1,FP3,AR90.30000,ZE90.00000,SD100.0000,--FENCE"})
