@@ -17,3 +17,24 @@ inline void FlatGridToGeodetic(double north, double east, double elevation, doub
   longitude = east * kFlatGridDegreesPerMetre;
   height = elevation + 30;
 }
+
+/// A `Host` (whose `GeodeticToGrid` and `GridToGeodetic` answer 1 for a converted position) that converts on
+/// the flat grid, or fails with 4 while `converts` is false.
+template <typename Host>
+class FlatGridHost : public Host {
+ public:
+  int GeodeticToGrid(double latitude, double longitude, double height, double& north, double& east,
+                     double& elevation) override {
+    if (!converts) return 4;
+    FlatGeodeticToGrid(latitude, longitude, height, north, east, elevation);
+    return 1;
+  }
+  int GridToGeodetic(double north, double east, double elevation, double& latitude, double& longitude,
+                     double& height) override {
+    if (!converts) return 4;
+    FlatGridToGeodetic(north, east, elevation, latitude, longitude, height);
+    return 1;
+  }
+
+  bool converts = true;
+};

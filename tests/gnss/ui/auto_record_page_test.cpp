@@ -13,13 +13,19 @@
 
 namespace {
 
-TEST(AutoRecordPage, EditsTheWorkingProfileAtOnceAndEnablesOnlyTheChosenModesField) {
+/// A profile that records by distance every 5 m (or every 5 s), in metric units.
+struct AutoRecordPage : ::testing::Test {
+  void SetUp() override {
+    profile.AutoRecordMode = 1;
+    profile.AutoRecordDistance = 5.0;
+    profile.AutoRecordTime = 5;
+    units.SetDistanceUnit(units::kMetre, false);
+  }
   structProfileG2 profile;
-  profile.AutoRecordMode = 1;
-  profile.AutoRecordDistance = 5.0;
-  profile.AutoRecordTime = 5;
   CSurveyUtility units;
-  units.SetDistanceUnit(units::kMetre, false);
+};
+
+TEST_F(AutoRecordPage, EditsTheWorkingProfileAtOnceAndEnablesOnlyTheChosenModesField) {
   ScreenDriver driver;
   driver.Expect("CPageGPSCfgAuto", [&](Screen& screen) {
     auto& page = static_cast<CPageGPSCfgAuto&>(screen.Dialog());
@@ -52,17 +58,7 @@ TEST(AutoRecordPage, EditsTheWorkingProfileAtOnceAndEnablesOnlyTheChosenModesFie
   EXPECT_EQ(profile.AutoRecordMode, 0);  // kept after the page closed
 }
 
-}  // namespace
-
-namespace {
-
-TEST(AutoRecordPage, ADistanceOrTimeThatIsNoUsableIntervalIsToldAndTheProfileKeepsItsValue) {
-  structProfileG2 profile;
-  profile.AutoRecordMode = 1;
-  profile.AutoRecordDistance = 5.0;
-  profile.AutoRecordTime = 5;
-  CSurveyUtility units;
-  units.SetDistanceUnit(units::kMetre, false);
+TEST_F(AutoRecordPage, ADistanceOrTimeThatIsNoUsableIntervalIsToldAndTheProfileKeepsItsValue) {
   const char* const distances[] = {"-5", "0"};
   const std::string nines(309, '9');
   const char* const times[] = {"-30", "0", "abc", nines.c_str(), "1e999s", "2,5"};

@@ -30,7 +30,7 @@ struct Records {
   double latitude = 0, longitude = 0, height = 0;
 };
 
-class FakeHost : public IReferenceHost {
+class FakeHost : public FlatGridHost<IReferenceHost> {
  public:
   FakeHost() {
     units.SetDistanceUnit(units::kMetre, false);
@@ -42,18 +42,6 @@ class FakeHost : public IReferenceHost {
     return true;
   }
   structProfileG2& Profile() override { return profile; }
-  int GeodeticToGrid(double latitude, double longitude, double height, double& north, double& east,
-                     double& elevation) override {
-    if (!converts) return 4;
-    FlatGeodeticToGrid(latitude, longitude, height, north, east, elevation);
-    return 1;
-  }
-  int GridToGeodetic(double north, double east, double elevation, double& latitude, double& longitude,
-                     double& height) override {
-    if (!converts) return 4;
-    FlatGridToGeodetic(north, east, elevation, latitude, longitude, height);
-    return 1;
-  }
   std::optional<double> DistanceBetween(double latitude1, double longitude1, double height1, double latitude2,
                                         double longitude2, double height2) override {
     const double dn = (latitude1 - latitude2) / kDegreesPerMetre, de = (longitude1 - longitude2) / kDegreesPerMetre;
@@ -113,6 +101,14 @@ class FakeHost : public IReferenceHost {
     data.satellites.satellitesUsed = satellites;
     return data;
   }
+  /// The profile's reference position, and the receiver reporting that position.
+  void StandOnReference(double latitude, double longitude, double height) {
+    profile.ReferenceLatitude = latitude;
+    profile.ReferenceLongitude = longitude;
+    profile.ReferenceHeight = height;
+    hasData = true;
+    latest = Epoch(latitude, longitude, height);
+  }
   void Notice(CGPSDlgRefAuto& dialog, const G2Data& data) {
     latest = data;
     hasData = true;
@@ -123,7 +119,7 @@ class FakeHost : public IReferenceHost {
   structProfileG2 profile;
   structToleranceG2 tolerance;
   G2Data latest;
-  bool hasData = false, converts = true, transformation = false, notices = false, localizes = true;
+  bool hasData = false, transformation = false, notices = false, localizes = true;
   int linkStops = 0, referenceSet = 0, linkPages = 0, antennaPages = 0, saves = 0;
   std::vector<ReferencePoint> points;
   std::deque<QString> storeAnswer;
@@ -336,11 +332,7 @@ TEST(RefAuto, ALocalTransformationInForceIsAskedAboutFirst) {
 
 TEST(RefKnown, RefusesAPositionMoreThan900MetresFromTheReceiversOwn) {
   FakeHost host;
-  host.profile.ReferenceLatitude = 47.0;
-  host.profile.ReferenceLongitude = 8.0;
-  host.profile.ReferenceHeight = 500.0;
-  host.hasData = true;
-  host.latest = host.Epoch(47.0, 8.0, 500.0);
+  host.StandOnReference(47.0, 8.0, 500.0);
   CGPSDlgRefKnown dialog(host);
   ScreenDriver driver;
   Show(driver, dialog, "CGPSDlgRefKnown");
@@ -440,11 +432,7 @@ TEST(RefKnown, APickedPointGivesItsPositionUntilAFieldIsEdited) {
 TEST(RefKnown, NeitherTheKeyNorAFailedComparisonSetsAReferenceThatWasNotChecked) {
   KeyMapApp keys;
   FakeHost host;
-  host.profile.ReferenceLatitude = 47.0;
-  host.profile.ReferenceLongitude = 8.0;
-  host.profile.ReferenceHeight = 500.0;
-  host.hasData = true;
-  host.latest = host.Epoch(47.0, 8.0, 500.0);
+  host.StandOnReference(47.0, 8.0, 500.0);
   CGPSDlgRefKnown dialog(host);
   ScreenDriver driver;
   Show(driver, dialog, "CGPSDlgRefKnown");

@@ -13,27 +13,14 @@
 
 namespace {
 
-class FlatGrid : public ISeedHost {
+class FlatGrid : public FlatGridHost<ISeedHost> {
  public:
   FlatGrid() { units.SetDistanceUnit(units::kMetre, false); }
   CSurveyUtility& Units() override { return units; }
-  int GeodeticToGrid(double latitude, double longitude, double height, double& north, double& east,
-                     double& elevation) override {
-    if (!converts) return 4;
-    FlatGeodeticToGrid(latitude, longitude, height, north, east, elevation);
-    return 1;
-  }
-  int GridToGeodetic(double north, double east, double elevation, double& latitude, double& longitude,
-                     double& height) override {
-    if (!converts) return 4;
-    FlatGridToGeodetic(north, east, elevation, latitude, longitude, height);
-    return 1;
-  }
   QString CoordSysName() override { return QStringLiteral("Flat Grid"); }
   std::optional<SeedPoint> PickPoint() override { return picked; }
 
   CSurveyUtility units;
-  bool converts = true;
   std::optional<SeedPoint> picked;
 };
 
