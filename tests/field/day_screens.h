@@ -38,6 +38,20 @@ inline void StartNewMetricProject(ScreenDriver& driver, const QString& name) {
       });
 }
 
+/// The setup screens of a setup begun: occupies point 1 with the instrument 1.5 high, sights point 2 and accepts
+/// the result.
+inline void ExpectSetupOnPointOne(ScreenDriver& driver) {
+  driver
+      .Expect("COrientateSetupDlg",
+              [](Screen& screen) {
+                screen.Type("Occupied point", "1");
+                screen.Type("Instrument height", "1.5");
+                screen.Type("Backsight point", "2");
+                screen.Tap("OK");
+              })
+      .Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+}
+
 /// Taps through Project, Settings and Instrument to the instrument profile, connects the simulated total
 /// station on port 1 under a new profile "Simulator" and closes the level screen; `first` runs on the main
 /// menu before.

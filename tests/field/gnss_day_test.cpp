@@ -131,19 +131,6 @@ void Occupy(Screen& screen) {
 
 constexpr double kAntennaHeight = 2.0;
 
-/// The day's points as an ASCII file "points" in the job folder, from the project menu.
-void ExportPoints(ScreenDriver& driver) {
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Export Coordinates"); })
-      .Expect("Export Coordinates", [](Screen& screen) { screen.Tap("Export"); })
-      .Expect("Export Coordinates",
-              [](Screen& screen) {
-                static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("points");
-                screen.Tap("Save");
-              })
-      .Expect("Export Coordinates", [](Screen& screen) { screen.Tap("OK"); });
-}
-
 }  // namespace
 
 TEST(GnssDay, ANewJobTakesItsSystemStartsTheLinkCalibratesMeasuresRecordsAlongAWalkExportsAndStakesAPeg) {

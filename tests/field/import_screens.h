@@ -5,6 +5,7 @@
 #include "data/ui/coordinate_import_dialog.h"
 #include "support/screen_driver.h"
 #include "ui/combo.h"
+#include "ui/file_browser.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,25 @@ inline void ImportCoordinates(ScreenDriver& driver, const QString& file, int rol
               })
       .Expect("Import Coordinates", [summary](Screen& screen) {
         EXPECT_EQ(screen.Message(), summary);
+        screen.Tap("OK");
+      });
+}
+
+/// The day's points as an ASCII file "points" in the job folder, from the project menu; the closing message is
+/// `told` where one is given.
+inline void ExportPoints(ScreenDriver& driver, const QString& told = {}) {
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Export Coordinates"); })
+      .Expect("Export Coordinates", [](Screen& screen) { screen.Tap("Export"); })
+      .Expect("Export Coordinates",
+              [](Screen& screen) {
+                static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("points");
+                screen.Tap("Save");
+              })
+      .Expect("Export Coordinates", [told](Screen& screen) {
+        if (!told.isEmpty()) {
+          EXPECT_EQ(screen.Message(), told);
+        }
         screen.Tap("OK");
       });
 }

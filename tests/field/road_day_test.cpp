@@ -91,26 +91,17 @@ TEST(RoadDay, AStationOffsetAndASlopeStakeOfARoadAreStakedAndRecorded) {
   });
   // Connecting the simulated instrument on port 1, and setting up over point 1 on point 2.
   ConnectSimulatedInstrument(driver);
-  driver
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CQuenterlodeApp* app = CQuenterlodeApp::Instance();
-                ASSERT_EQ(app->GetT2()->isConnected, 1);
-                app->GetSurveyController()->RunSetup(0);
-                QCoreApplication::processEvents();
-                station.Aim(0, M_PI / 2);
-                InstrumentBar(*app).OnMeasure();
-                EXPECT_EQ(app->GetSurveyController()->currentSetup.IsComplete(1), 1);
-                screen.Tap("Project");
-              })
-      .Expect("COrientateSetupDlg",
-              [](Screen& screen) {
-                screen.Type("Occupied point", "1");
-                screen.Type("Instrument height", "1.5");
-                screen.Type("Backsight point", "2");
-                screen.Tap("OK");
-              })
-      .Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+  driver.Expect("CMenu1Dlg", [&](Screen& screen) {
+    CQuenterlodeApp* app = CQuenterlodeApp::Instance();
+    ASSERT_EQ(app->GetT2()->isConnected, 1);
+    app->GetSurveyController()->RunSetup(0);
+    QCoreApplication::processEvents();
+    station.Aim(0, M_PI / 2);
+    InstrumentBar(*app).OnMeasure();
+    EXPECT_EQ(app->GetSurveyController()->currentSetup.IsComplete(1), 1);
+    screen.Tap("Project");
+  });
+  ExpectSetupOnPointOne(driver);
 
   // The road as the road settings leave it: its cross sections give the shape. Then the staking menu.
   driver.Expect("CMenu1Dlg", [&](Screen& screen) {

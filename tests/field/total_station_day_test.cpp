@@ -248,36 +248,28 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
   // Connecting: the total station kind, a new profile for the simulated instrument on port 1.
   ConnectSimulatedInstrument(driver, [] { ExpectLayerManagerClosed(); });
   // Setting up over point 1 on point 2, then three side shots along the edge of pavement, drawn as a line.
+  driver.Expect("CMenu1Dlg", [&](Screen& screen) {
+    CQuenterlodeApp* app = CQuenterlodeApp::Instance();
+    ASSERT_EQ(app->GetT2()->isConnected, 1);
+    CT2DialogBar& bar = InstrumentBar(*app);
+    // The setup screen is filled in and closed before the backsight is measured.
+    app->GetSurveyController()->RunSetup(0);
+    QCoreApplication::processEvents();
+    station.Aim(0, M_PI / 2);
+    bar.OnMeasure();
+    EXPECT_EQ(app->GetSurveyController()->currentSetup.IsComplete(1), 1);
+    bar.SetMeasureMode(kMeasureSideShot);
+    for (std::size_t prism = 1; prism <= 3; ++prism) {
+      AimAt(station, site, prism);
+      bar.OnMeasure();
+    }
+    const linear_info* edge = app->GetDocument().GetFigures().GetFirstFigure();
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(Vertices(*edge), "20 21 22");
+    screen.Tap("Project");
+  });
+  ExpectSetupOnPointOne(driver);
   driver
-      .Expect("CMenu1Dlg",
-              [&](Screen& screen) {
-                CQuenterlodeApp* app = CQuenterlodeApp::Instance();
-                ASSERT_EQ(app->GetT2()->isConnected, 1);
-                CT2DialogBar& bar = InstrumentBar(*app);
-                // The setup screen is filled in and closed before the backsight is measured.
-                app->GetSurveyController()->RunSetup(0);
-                QCoreApplication::processEvents();
-                station.Aim(0, M_PI / 2);
-                bar.OnMeasure();
-                EXPECT_EQ(app->GetSurveyController()->currentSetup.IsComplete(1), 1);
-                bar.SetMeasureMode(kMeasureSideShot);
-                for (std::size_t prism = 1; prism <= 3; ++prism) {
-                  AimAt(station, site, prism);
-                  bar.OnMeasure();
-                }
-                const linear_info* edge = app->GetDocument().GetFigures().GetFirstFigure();
-                ASSERT_NE(edge, nullptr);
-                EXPECT_EQ(Vertices(*edge), "20 21 22");
-                screen.Tap("Project");
-              })
-      .Expect("COrientateSetupDlg",
-              [](Screen& screen) {
-                screen.Type("Occupied point", "1");
-                screen.Type("Instrument height", "1.5");
-                screen.Type("Backsight point", "2");
-                screen.Tap("OK");
-              })
-      .Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); })
       .Expect("Store Point",
               [](Screen& screen) {
                 screen.Type("Description", "EP");
@@ -294,18 +286,7 @@ TEST(TotalStationDay, ANewJobIsSurveyedAndStakedAndTheNextMorningHasAllItsWork) 
               })
       .Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
   // The points as an ASCII file and a drawing.
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Import / Export"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Export Coordinates"); })
-      .Expect("Export Coordinates", [](Screen& screen) { screen.Tap("Export"); })
-      .Expect("Export Coordinates",
-              [](Screen& screen) {
-                static_cast<CFileBrowseQV&>(screen.Dialog()).NameField()->setText("points");
-                screen.Tap("Save");
-              })
-      .Expect("Export Coordinates", [](Screen& screen) {
-        EXPECT_EQ(screen.Message(), "7 points were exported.");
-        screen.Tap("OK");
-      });
+  ExportPoints(driver, "7 points were exported.");
   OpenImportExport(driver, "Export DXF");
   driver
       .Expect("Export DXF",
