@@ -172,6 +172,17 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
   for (const char* prefix : {"T1", "T2", "Ts"})
     if (awaited.startsWith(QByteArray(prefix) + ' ') && line.startsWith(prefix)) return 1;
   const QList<QByteArray> fields = line.split(',');
+  // The reply's angles, or none and the instrument out of level when they do not read; true when they did.
+  const auto replyAngles = [this](std::optional<double> zenith, std::optional<double> horizontal) {
+    if (zenith && horizontal) {
+      reading.replyZenith = *zenith;
+      reading.replyHorzAngle = *horizontal;
+      return true;
+    }
+    reading.replyZenith = reading.replyHorzAngle = kUndefined;
+    reading.replyStatus = kStatusOutOfLevel;
+    return false;
+  };
   if (awaited.startsWith("Ea") && line.startsWith("Ea") && fields.size() >= 8) {
     const auto slope = Number(fields, 5);
     if (slope) {
@@ -180,27 +191,12 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
     } else {
       reading.replyStatus = kStatusNoDistance;
     }
-    const auto zenith = PackedDms(fields, 6), horizontal = PackedDms(fields, 7);
-    if (zenith && horizontal) {
-      reading.replyZenith = *zenith;
-      reading.replyHorzAngle = *horizontal;
-    } else {
-      reading.replyZenith = reading.replyHorzAngle = kUndefined;
-      reading.replyStatus = kStatusOutOfLevel;
-    }
+    replyAngles(PackedDms(fields, 6), PackedDms(fields, 7));
     LatestReading(reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, true);
     return 1;
   }
   if (awaited.startsWith("Ee") && line.startsWith("Ee") && fields.size() >= 9) {
-    const auto zenith = PackedDms(fields, 5), horizontal = PackedDms(fields, 6);
-    if (zenith && horizontal) {
-      reading.replyZenith = *zenith;
-      reading.replyHorzAngle = *horizontal;
-      reading.replyStatus = 0;
-    } else {
-      reading.replyZenith = reading.replyHorzAngle = kUndefined;
-      reading.replyStatus = kStatusOutOfLevel;
-    }
+    if (replyAngles(PackedDms(fields, 5), PackedDms(fields, 6))) reading.replyStatus = 0;
     if (const auto x = PackedDms(fields, 7)) reading.tiltX = Signed180(-*x);
     if (const auto y = PackedDms(fields, 8)) reading.tiltY = Signed180(-*y);
     return 1;

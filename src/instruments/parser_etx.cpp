@@ -40,6 +40,17 @@ std::optional<double> Scaled(const QByteArray& frame, int first, char unit) {
   return unit == 'g' ? *value * 0.00001 * 0.9 : *value * 0.0001 * 0.05625;
 }
 
+/// Whether the line's angle unit is one it can read: "d" degrees, minutes and seconds, "g" gon, "m" mil.
+bool KnownUnit(char unit) { return unit == 'd' || unit == 'g' || unit == 'm'; }
+
+/// An angle group from `first` in the line's unit: degrees, minutes and seconds in tenths (DDD MM SSS), or
+/// eight scaled digits; nothing in another unit.
+std::optional<double> AngleGroup(const QByteArray& frame, int first, char unit) {
+  if (unit == 'd') return Dms(frame, first, first + 2, first + 3, first + 4, first + 5, first + 7);
+  if (unit == 'g' || unit == 'm') return Scaled(frame, first, unit);
+  return std::nullopt;
+}
+
 double Signed(double horizontal, char sign) { return sign == '-' && horizontal != 0 ? 360 - horizontal : horizontal; }
 
 int LockFromDigit(char c, int current) {
@@ -134,14 +145,8 @@ int T2::EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int 
       if (distance) distance = *distance * 0.0001 * (frame[11] == 'f' ? units::kMetresPerFootIntl : 1.0);
     }
     const char unit = frame[29];
-    std::optional<double> zenith, horizontal;
-    if (unit == 'd') {
-      zenith = Dms(frame, 12, 14, 15, 16, 17, 19);
-      horizontal = Dms(frame, 21, 23, 24, 25, 26, 28);
-    } else if (unit == 'g' || unit == 'm') {
-      zenith = Scaled(frame, 12, unit);
-      horizontal = Scaled(frame, 21, unit);
-    }
+    const std::optional<double> zenith = AngleGroup(frame, 12, unit);
+    std::optional<double> horizontal = AngleGroup(frame, 21, unit);
     if (horizontal) horizontal = Signed(*horizontal, frame[20]);
     if (((m_tracking && distance) || trackDataWanted == 1) && zenith && horizontal) {
       std::unique_lock lock(trackMutex, std::defer_lock);
@@ -183,17 +188,11 @@ int T2::EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int 
   }
   if (n == 32 && ((awaited == "C31065\x03" && cable) || (awaited.isEmpty() && streamed))) {
     const char unit = frame[24];
-    std::optional<double> zenith, horizontal;
-    if (unit == 'd') {
-      zenith = Dms(frame, 1, 3, 4, 5, 6, 8);
-      horizontal = Dms(frame, 10, 12, 13, 14, 15, 17);
-    } else if (unit == 'g' || unit == 'm') {
-      zenith = Scaled(frame, 1, unit);
-      horizontal = Scaled(frame, 10, unit);
-    } else {
+    if (!KnownUnit(unit)) {
       reading.replyStatus = kStatus256;
       return 0;
     }
+    const auto zenith = AngleGroup(frame, 1, unit), horizontal = AngleGroup(frame, 10, unit);
     if (!zenith || !horizontal) return 0;
     reading.replyZenith = *zenith;
     reading.replyHorzAngle = Signed(*horizontal, frame[9]);
@@ -206,23 +205,21 @@ int T2::EtxRoboticLines(const QByteArray& frame, const QByteArray& awaited, int 
   }
   if (n == 39 && ((awaited == "C32066\x03" && cable) || (awaited.isEmpty() && streamed))) {
     const char unit = frame[30];
-    std::optional<double> zenith, horizontal, tiltX, tiltY;
+    if (!KnownUnit(unit)) {
+      reading.replyStatus = kStatus256;
+      return 0;
+    }
+    const auto zenith = AngleGroup(frame, 1, unit), horizontal = AngleGroup(frame, 10, unit);
+    std::optional<double> tiltX, tiltY;
     if (unit == 'd') {
-      zenith = Dms(frame, 1, 3, 4, 5, 6, 8);
-      horizontal = Dms(frame, 10, 12, 13, 14, 15, 17);
       const auto xm = Digits(frame, 19, 20), xs = Digits(frame, 21, 23);
       const auto ym = Digits(frame, 25, 26), ys = Digits(frame, 27, 29);
       if (xm && xs) tiltX = *xm / 60 + *xs * 0.1 / 3600;
       if (ym && ys) tiltY = *ym / 60 + *ys * 0.1 / 3600;
-    } else if (unit == 'g' || unit == 'm') {
-      zenith = Scaled(frame, 1, unit);
-      horizontal = Scaled(frame, 10, unit);
+    } else {
       const double factor = unit == 'g' ? 0.9 : 0.05625;
       if (const auto x = Digits(frame, 19, 23)) tiltX = *x * 0.00001 * factor;
       if (const auto y = Digits(frame, 25, 29)) tiltY = *y * 0.00001 * factor;
-    } else {
-      reading.replyStatus = kStatus256;
-      return 0;
     }
     if (!zenith || !horizontal || !tiltX || !tiltY) return 0;
     reading.replyZenith = *zenith;

@@ -75,6 +75,23 @@ TEST(StarRoboticReply, StreamLockAndTheMeasureKey) {
   EXPECT_NEAR(driver.reading.tiltY, 30.0 / 3600, 1e-9);
 }
 
+TEST(StarRoboticReply, AnglesThatDoNotReadAreNoneAndTheInstrumentOutOfLevel) {
+  T2 driver;
+  driver.SelectModel(0x40001, 0);
+  for (const auto& [command, frame] : {std::pair{"Ea\r\n", "Ea,0,0,0,0,5.0,bad,45.3030\r"},
+                                       std::pair{"Ee\r\n", "Ee,0,0,0,0,bad,45.0000,0.0030,-0.0030\r"}}) {
+    driver.reading.replyZenith = driver.reading.replyHorzAngle = 1;
+    EXPECT_EQ(Reply(driver, command, frame), 1) << frame;
+    EXPECT_EQ(driver.reading.replyStatus, 4096) << frame;
+    EXPECT_EQ(driver.reading.replyZenith, kUndefined) << frame;
+    EXPECT_EQ(driver.reading.replyHorzAngle, kUndefined) << frame;
+  }
+  EXPECT_EQ(Reply(driver, "Ee\r\n", "Ee,0,0,0,0,90.0000,45.0000,0.0030,-0.0030\r"), 1);
+  EXPECT_EQ(driver.reading.replyStatus, 0);
+  EXPECT_NEAR(driver.reading.replyZenith, 90, 1e-9);
+  EXPECT_NEAR(driver.reading.replyHorzAngle, 45, 1e-9);
+}
+
 TEST(StarRoboticReply, StreamedDistancesAreInTheUnitTheSettingsReplyNames) {
   // Field 1 of the settings reply names the unit (1 feet), also when the reply is too short for the settings.
   const struct {

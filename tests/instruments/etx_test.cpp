@@ -54,6 +54,36 @@ TEST(EtxRoboticReply, AcceptanceLinesAndSearchTiming) {
   EXPECT_EQ(driver.reading.replyStatus, 512);
 }
 
+TEST(EtxRoboticReply, AngleLinesAreReadInTheUnitTheyNameAndRefusedInAnother) {
+  // Zenith "0900000" and horizontal "0100000" with the unit letter: 90 and 10 degrees, or the same digits in
+  // 1/100000 gon; the 32-character line of the angles and the 39-character one with the tilts alike.
+  const auto angles = [](char unit) { return QByteArray("Q09000000+01000000+00000") + unit + "01" + "00000"; };
+  const auto tilts = [](char unit) { return QByteArray("Q09000000+01000000+00000+00000") + unit + " 0000000"; };
+  const struct {
+    const char* command;
+    QByteArray line;
+    int result;
+    double zenith, horizontal;
+  } cases[] = {
+      {"C31065\x03", angles('d'), 1, 90, 10}, {"C31065\x03", angles('g'), 1, 81, 9},
+      {"C31065\x03", angles('x'), 0, 0, 0},   {"C32066\x03", tilts('d'), 1, 90, 10},
+      {"C32066\x03", tilts('g'), 1, 81, 9},   {"C32066\x03", tilts('x'), 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    T2 driver;
+    driver.SelectModel(0x20001, 0);
+    ASSERT_EQ(c.line.size(), QByteArray(c.command) == "C31065\x03" ? 32 : 39);
+    driver.reading.replyStatus = 0;
+    EXPECT_EQ(Reply(driver, c.command, c.line), c.result) << c.line.constData();
+    if (c.result == 0) {
+      EXPECT_EQ(driver.reading.replyStatus, 256) << "an unknown unit: " << c.line.constData();
+      continue;
+    }
+    EXPECT_NEAR(driver.reading.replyZenith, c.zenith, 1e-9) << c.line.constData();
+    EXPECT_NEAR(driver.reading.replyHorzAngle, c.horizontal, 1e-9) << c.line.constData();
+  }
+}
+
 TEST(EtxReply, AcceptanceAndDataLines) {
   T2 driver;
   driver.SelectModel(0x20002, 0);
