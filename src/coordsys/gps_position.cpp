@@ -360,17 +360,26 @@ int CGPSPosition::ConvertUnlocked(const std::string& systemA, double* northA, do
   return kDone;
 }
 
+namespace {
+
+/// The grid factors of `system` at a grid position, through its geographic position on WGS 84.
+std::optional<geodesy::GridFactors> GridFactorsAt(CGPSPosition& position, const QString& system, double north,
+                                                  double east) {
+  const auto wgs84 = Wgs84Of(position.ConvertMutex(), system, north, east);
+  return wgs84 ? position.GetGridFactors(system, wgs84->y, wgs84->x) : std::nullopt;
+}
+
+}  // namespace
+
 int CGPSPosition::GetConvergence(const QString& system, double north, double east, double* convergence) {
-  const auto position = Wgs84Of(m_hConvertMutex, system, north, east);
-  const auto factors = position ? GetGridFactors(system, position->y, position->x) : std::nullopt;
+  const auto factors = GridFactorsAt(*this, system, north, east);
   if (!factors) return kFailed;
   Put(convergence, factors->convergence);
   return kDone;
 }
 
 int CGPSPosition::GetScaleFactor(const QString& system, double north, double east, double* scale) {
-  const auto position = Wgs84Of(m_hConvertMutex, system, north, east);
-  const auto factors = position ? GetGridFactors(system, position->y, position->x) : std::nullopt;
+  const auto factors = GridFactorsAt(*this, system, north, east);
   if (!factors) return kFailed;
   Put(scale, factors->scale);
   return kDone;
