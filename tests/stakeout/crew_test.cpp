@@ -1,6 +1,7 @@
 // A crew that does only what the three rows say, word by word, must arrive at the design.
 
 #include "design_points.h"
+#include "guidance_rig.h"
 #include "landxml/alignment.h"
 #include "landxml/road_elements.h"
 #include "platform/survey/computations.h"
@@ -19,22 +20,14 @@
 
 namespace {
 
-struct Crew {
-  Crew() : manager(units) {
-    units.SetDistanceUnit(units::kMetre, false);
-    units.SetDistancePrecision(3, false);
-    manager.SetInstrumentKind(2);
+struct Crew : GuidanceRig {
+  Crew() : GuidanceRig(0) {
     points.points["R"] = NE(950, 1080, 0, "R");
     points.points["L1"] = NE(990, 960, 0, "L1");
     points.points["L2"] = NE(1040, 1010, 0, "L2");
     manager.SetRefPoint("R");
     manager.SetRefLine1("L1");
     manager.SetRefLine2("L2");
-    context.settings = &manager;
-    context.occupied = NE(1000, 1000, 0, "1");
-    context.points = &points;
-    rowContext.units = &units;
-    rowContext.settings = &manager;
   }
 
   /// The direction the crew faces for the words of the rows.
@@ -173,12 +166,6 @@ struct Crew {
     return guidance.m_cutFill;
   }
 
-  CSurveyUtility units;
-  StkManager manager;
-  PointsByName points;
-  GuidanceContext context;
-  RowContext rowContext;
-  StakeGuidance guidance;
   Pnt position;
 };
 

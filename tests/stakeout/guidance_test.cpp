@@ -1,6 +1,7 @@
 #include "stakeout/guidance.h"
 
 #include "design_points.h"
+#include "guidance_rig.h"
 #include "landxml/alignment.h"
 #include "landxml/road_elements.h"
 #include "stakeout/guidance_rows.h"
@@ -19,17 +20,8 @@
 namespace {
 
 /// A total station set up at N 1000, E 1000, Z 100 with the stake settings of a new installation.
-struct Staking {
-  Staking() : manager(units) {
-    units.SetDistanceUnit(units::kMetre, false);
-    units.SetDistancePrecision(3, false);
-    manager.SetInstrumentKind(2);
-    context.settings = &manager;
-    context.occupied = NE(1000, 1000, 100, "1");
-    context.points = &points;
-    rowContext.units = &units;
-    rowContext.settings = &manager;
-  }
+struct Staking : GuidanceRig {
+  Staking() : GuidanceRig(100) {}
   GuidanceUpdate At(double northing, double easting, double elevation = 100) {
     guidance.SetActive(true);
     return guidance.SetCurrentPosition(northing, easting, elevation, context);
@@ -40,12 +32,6 @@ struct Staking {
     FillGuidanceRows(guidance, rowContext, rows);
     return rows;
   }
-  CSurveyUtility units;
-  StkManager manager;
-  PointsByName points;
-  GuidanceContext context;
-  RowContext rowContext;
-  StakeGuidance guidance;
 };
 
 QString Word(const Text& text) { return CLoadStr(text); }

@@ -169,6 +169,18 @@ struct Bar : testing::Test {
   void Guide(double northing, double easting, double elevation) {
     bar->SetCurrentPosition(northing, easting, elevation);
   }
+  /// Stakes point 101 (N 1010, E 1000) without a turn, shows the turn angle, the first of the offered modes, and
+  /// lets the start timer run; asserts.
+  void StakeByTurnAngle() {
+    host.turnEnd = TurnDialogEnd::NoTurn;
+    bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
+    auto* modes = bar->findChild<CComboEx*>();
+    ASSERT_NE(modes, nullptr);
+    modes->setCurrentIndex(0);
+    emit modes->activated(0);
+    ASSERT_EQ(bar->DisplayMode(), 0);
+    bar->OnTimer();
+  }
 };
 
 }  // namespace
@@ -358,14 +370,7 @@ TEST_F(Bar, ReadingsAreKeptAsGivenAndThoseOfAnotherThreadAreQueued) {
 }
 
 TEST_F(Bar, TheTurnAngleRowsFollowEachReading) {
-  host.turnEnd = TurnDialogEnd::NoTurn;
-  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
-  auto* modes = bar->findChild<CComboEx*>();
-  ASSERT_NE(modes, nullptr);
-  modes->setCurrentIndex(0);  // the turn angle, first of the offered modes
-  emit modes->activated(0);
-  ASSERT_EQ(bar->DisplayMode(), 0);
-  bar->OnTimer();
+  ASSERT_NO_FATAL_FAILURE(StakeByTurnAngle());
   bar->SetInstrumentShot({12, 90, kUndefined, 1.5});
   EXPECT_EQ(bar->Rows().values[1], units.FormatAngle(12, 0, 0, 0, -1)) << "an angle alone refreshes the rows";
   EXPECT_EQ(bar->Rows().colours[1], RowColour::Red);
@@ -386,14 +391,7 @@ class BarUnderProject : public Bar, public testing::WithParamInterface<ProjectKi
 };
 
 TEST_P(BarUnderProject, TheTurnAngleRowsCompareTheFaceLeftReading) {
-  host.turnEnd = TurnDialogEnd::NoTurn;
-  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
-  auto* modes = bar->findChild<CComboEx*>();
-  ASSERT_NE(modes, nullptr);
-  modes->setCurrentIndex(0);
-  emit modes->activated(0);
-  ASSERT_EQ(bar->DisplayMode(), 0);
-  bar->OnTimer();
+  ASSERT_NO_FATAL_FAILURE(StakeByTurnAngle());
   bar->SetInstrumentShot(InFace({12, 90, kUndefined, 1.5}));
   EXPECT_EQ(bar->Rows().values[1], units.FormatAngle(12, 0, 0, 0, -1));
   EXPECT_EQ(bar->Rows().colours[1], RowColour::Red);
@@ -610,14 +608,7 @@ TEST_F(Bar, ALostPositionShowsNoGuidanceAndNoStoreUntilANewPositionArrives) {
 }
 
 TEST_F(Bar, ALostLinkClearsTheTurnAngleReadingUntilTheNextReading) {
-  host.turnEnd = TurnDialogEnd::NoTurn;
-  bar->StakePoint(NE(1010, 1000, 100, "101"), false, kUndefined, kUndefined, false);
-  auto* modes = bar->findChild<CComboEx*>();
-  ASSERT_NE(modes, nullptr);
-  modes->setCurrentIndex(0);
-  emit modes->activated(0);
-  ASSERT_EQ(bar->DisplayMode(), 0);
-  bar->OnTimer();
+  ASSERT_NO_FATAL_FAILURE(StakeByTurnAngle());
   bar->SetInstrumentShot({0, 90, kUndefined, 1.5});
   ASSERT_EQ(bar->Rows().colours[1], RowColour::Green);
 

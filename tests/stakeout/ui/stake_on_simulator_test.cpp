@@ -247,14 +247,19 @@ class StakeOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
   std::unique_ptr<CStakeBar> stakeBar;
 };
 
+/// The stake information screen answered with its turn button, the instrument to turn to the point or not.
+void ExpectStakeInfo(ScreenDriver& screens, bool turn) {
+  screens.Expect("CStakeInfoDlg", [turn](Screen& screen) {
+    screen.Check(CLoadStr(text::TurnInstrument), turn);
+    screen.Tap(CLoadStr(text::TurnButton));
+  });
+}
+
 }  // namespace
 
 TEST_F(StakeOnSimulator, AListedPointIsStakedStoredAndTheNextPointOffered) {
   ScreenDriver screens;
-  screens.Expect("CStakeInfoDlg", [](Screen& screen) {
-    screen.Check(CLoadStr(text::TurnInstrument), false);
-    screen.Tap(CLoadStr(text::TurnButton));
-  });
+  ExpectStakeInfo(screens, false);
   Pnt design;
   ASSERT_TRUE(utility.LoadPointByName("101", &design, false));
   stakeBar->StakePoint(design, false, kUndefined, kUndefined, true);
@@ -292,10 +297,7 @@ TEST_F(StakeOnSimulator, AListedPointIsStakedStoredAndTheNextPointOffered) {
 // holds the screen until the delay's timer fires, which then shows it, and Store stores it.
 TEST_F(StakeOnSimulator, AMeasurementRightAfterTheTurnIsShownWhenTheStartDelayEndsAndCanBeStored) {
   ScreenDriver screens;
-  screens.Expect("CStakeInfoDlg", [](Screen& screen) {
-    screen.Check(CLoadStr(text::TurnInstrument), true);
-    screen.Tap(CLoadStr(text::TurnButton));
-  });
+  ExpectStakeInfo(screens, true);
   Pnt design;
   ASSERT_TRUE(utility.LoadPointByName("101", &design, false));
   ASSERT_EQ(stakeBar->StakePoint(design, false, kUndefined, kUndefined, true), 1);
@@ -378,10 +380,7 @@ TEST_F(StakeOnSimulator, ARefusedTurnIsToldWithTheInstrumentsReason) {
   ASSERT_TRUE(utility.LoadPointByName("101", &design, false));
   station.SetReturnCode(9027, 8704);
   ScreenDriver screens;
-  screens.Expect("CStakeInfoDlg", [](Screen& screen) {
-    screen.Check(CLoadStr(text::TurnInstrument), true);
-    screen.Tap(CLoadStr(text::TurnButton));
-  });
+  ExpectStakeInfo(screens, true);
   QString told;
   screens.Expect("CPrompt", [&](Screen& screen) {
     told = screen.Message();
@@ -407,10 +406,7 @@ TEST_P(StakeUnderProject, ATurnToAPointWithoutElevationKeepsTheTelescopesFace) {
   station.SetFace(form.face);
   station.Aim(M_PI, 1.5);
   ScreenDriver screens;
-  screens.Expect("CStakeInfoDlg", [](Screen& screen) {
-    screen.Check(CLoadStr(text::TurnInstrument), true);
-    screen.Tap(CLoadStr(text::TurnButton));
-  });
+  ExpectStakeInfo(screens, true);
   stakeBar->StakePoint(design, false, kUndefined, kUndefined, true);
   screens.Finish();
   EXPECT_EQ(station.Face(), form.face) << "turned in the face it was in";
