@@ -447,6 +447,26 @@ QByteArray G2Internet::Receive(Clock::Duration timeout, bool* closed) {
   return {};
 }
 
+G2Internet::ReplyRead G2Internet::ReceiveReply(Clock::Duration timeout, qsizetype (*headerEnd)(const QByteArray&),
+                                               QByteArray& reply) {
+  reply.clear();
+  const Clock::TimePoint deadline = Now() + timeout;
+  for (;;) {
+    bool closed = false;
+    const Clock::Duration left = deadline - Now();
+    const QByteArray block = left > Clock::Duration::zero() ? Receive(left, &closed) : QByteArray();
+    if (block.isEmpty()) {
+      if (closed) return ReplyRead::Closed;
+      if (Stopping() || Now() < deadline) return ReplyRead::Failed;
+      Report(CLoadStr(text::LinkStartTimedOut));
+      return ReplyRead::TimedOut;
+    }
+    reply += block;
+    if (headerEnd(reply) >= 0) return ReplyRead::Whole;
+    if (reply.size() >= kReplyHeaderBytes) return ReplyRead::TooLong;
+  }
+}
+
 bool G2Internet::Sleep(Clock::Duration duration) { return !m_stop.Wait(duration); }
 
 Clock::TimePoint G2Internet::Now() const {
@@ -599,17 +619,15 @@ G2Internet::Reply G2Internet::RequestMountpoint(G2InternetNTRIPClient& entry, in
   if (!Send(request, timeout)) return Reply::Failed;
   // The reply header, and the stream bytes that may follow it in the same receive.
   QByteArray reply;
-  qsizetype headerEnd = -1;
-  for (;;) {
-    const QByteArray block = Receive(timeout);
-    if (block.isEmpty()) break;
-    reply += block;
-    if ((headerEnd = CasterHeaderEnd(reply)) >= 0) break;
-    if (reply.size() >= 4 * kReceiveCapacity) break;
-  }
-  if (reply.isEmpty()) return Reply::Failed;
+  const ReplyRead read = ReceiveReply(timeout, CasterHeaderEnd, reply);
+  if (read == ReplyRead::TimedOut || read == ReplyRead::Failed || reply.isEmpty()) return Reply::Failed;
   const bool awaitingChallenge = entry.m_nAuthType == kAuthDigest && authType == kAuthNone;
-  const CasterReply parsed = ParseCasterReply(reply, awaitingChallenge);
+  CasterReply parsed = ParseCasterReply(reply, awaitingChallenge);
+  // A header cut short by the caster's close, or one without end, says why it failed but connects nothing.
+  if (read != ReplyRead::Whole && parsed.verdict != CasterReply::Verdict::Failed) {
+    parsed.verdict = CasterReply::Verdict::Failed;
+    parsed.stream.clear();
+  }
   for (const Text* error : parsed.errors) Report(CLoadStr(*error));
   m_bChunked = parsed.chunked ? 1 : 0;
   if (parsed.challengeSeen) m_digest = parsed.challenge;
@@ -627,12 +645,18 @@ G2Internet::Reply G2Internet::RequestMountpoint(G2InternetNTRIPClient& entry, in
   }
 }
 
+qsizetype StatusLineEnd(const QByteArray& reply) {
+  const qsizetype end = reply.indexOf('\n');
+  return end >= 0 ? end + 1 : -1;
+}
+
 qsizetype CasterHeaderEnd(const QByteArray& reply) {
+  const qsizetype statusEnd = StatusLineEnd(reply);
+  if (statusEnd < 0) return -1;
   // An NTRIP 1.0 caster's header is its status line alone: the stream follows at once and may hold any bytes,
-  // a blank line's among them.
-  static constexpr char kIcy[] = "ICY 200 OK\r\n";
-  if (reply.startsWith(kIcy)) return sizeof kIcy - 1;
-  const qsizetype blank = reply.indexOf("\r\n\r\n");
+  // a blank line's among them. An HTTP reply's header lines run to the blank line.
+  if (!reply.first(statusEnd).toUpper().startsWith("HTTP/")) return statusEnd;
+  const qsizetype blank = reply.indexOf("\r\n\r\n", statusEnd - 2);
   return blank >= 0 ? blank + 4 : -1;
 }
 
@@ -888,13 +912,22 @@ bool G2Internet::SendSourceRequest() {
   QByteArray request;
   if (!BuildSourceRequest(m_NtripServer.m_szMountpoint, m_NtripServer.m_szPassword, request) || !Send(request, 20s))
     return false;
-  const QByteArray reply = Receive(20s);
-  if (reply.isEmpty()) return false;
-  if (reply.startsWith("OK\r\n") || reply.startsWith("ICY 200 OK\r\n")) return true;
-  QByteArray shown = reply;
-  shown.replace("ERROR - ", "");
-  Report(QSprintf(text::NtripSourceRefused, QString::fromLatin1(shown.trimmed())));
+  QByteArray reply;
+  const ReplyRead read = ReceiveReply(20s, StatusLineEnd, reply);
+  if (read == ReplyRead::TimedOut || read == ReplyRead::Failed || reply.isEmpty()) return false;
+  const SourceReply parsed = ParseSourceReply(reply);
+  if (parsed.accepted) return true;
+  Report(QSprintf(text::NtripSourceRefused, parsed.refusal));
   return false;
+}
+
+SourceReply ParseSourceReply(const QByteArray& reply) {
+  const qsizetype end = StatusLineEnd(reply);
+  const QByteArray status = end >= 0 ? reply.first(end) : reply;
+  if (status == "OK\r\n" || status == "ICY 200 OK\r\n") return {true, {}};
+  QByteArray shown = status;
+  shown.replace("ERROR - ", "");
+  return {false, QString::fromLatin1(shown.trimmed())};
 }
 
 int G2Internet::NtripServerLoop() {

@@ -217,6 +217,13 @@ class G2Internet {
   bool Send(const QByteArray& bytes, Clock::Duration timeout);
   /// Up to 1000 bytes; empty on time-out, error, close or stop (`closed` tells the close).
   QByteArray Receive(Clock::Duration timeout, bool* closed = nullptr);
+  /// How a peer's reply came.
+  enum class ReplyRead { Whole, Closed, TooLong, TimedOut, Failed };
+  /// Receives a peer's reply, however many receives it takes, until `headerEnd` finds its header whole, the
+  /// peer closes, `kReplyHeaderBytes` have come without a whole header, or `timeout` has passed since the
+  /// request (told through the wait window); a stop or an error fails without a word. `reply` holds all that
+  /// came, the stream bytes that followed the header among them.
+  ReplyRead ReceiveReply(Clock::Duration timeout, qsizetype (*headerEnd)(const QByteArray&), QByteArray& reply);
   void Route(const QByteArray& bytes);
   void Deliver(const QByteArray& bytes);
 
@@ -272,8 +279,21 @@ struct CasterReply {
 /// `awaitingChallenge`: the request went without authorization to a Digest caster, so 401 is expected. The
 /// status and the HTTP errors are read from the status line alone.
 [[nodiscard]] CasterReply ParseCasterReply(const QByteArray& reply, bool awaitingChallenge);
-/// Where a caster's reply header ends and its stream begins, or -1 while the header is incomplete.
+/// The most a peer's reply header may hold before it is given up on.
+inline constexpr qsizetype kReplyHeaderBytes = 4000;
+/// Where a caster's reply header ends and its stream begins, or -1 while the header is not whole: the status
+/// line, and after an HTTP status line the header lines up to the blank line.
 [[nodiscard]] qsizetype CasterHeaderEnd(const QByteArray& reply);
+/// Where a reply's status line ends, its line feed included, or -1 while it is not whole.
+[[nodiscard]] qsizetype StatusLineEnd(const QByteArray& reply);
+
+/// What a caster's reply to a SOURCE request says, read from its status line: accepted ("OK" or "ICY 200 OK"),
+/// or refused with the caster's words to show.
+struct SourceReply {
+  bool accepted = false;
+  QString refusal;
+};
+[[nodiscard]] SourceReply ParseSourceReply(const QByteArray& reply);
 
 /// Reads a source table as it arrives, in one pass: STR records, and whether the end line came.
 class SourceTableReader {

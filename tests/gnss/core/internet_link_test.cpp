@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -39,8 +40,11 @@ class Owner : public IInternetOwner {
     return true;
   }
   void SetWaitError(const QString& text) override {
-    std::lock_guard lock(m_lock);
-    errors.push_back(text);
+    {
+      std::lock_guard lock(m_lock);
+      errors.push_back(text);
+    }
+    if (onError) onError();
   }
   void PostNotice(const QString& title, const QString& text) override {
     std::lock_guard lock(m_lock);
@@ -56,6 +60,8 @@ class Owner : public IInternetOwner {
     return Received().size() >= count;
   }
   std::vector<QString> errors, notices;
+  /// Called on the link's worker after each error.
+  std::function<void()> onError;
 
  private:
   void Add(const char* bytes, int length) {
@@ -64,6 +70,30 @@ class Owner : public IInternetOwner {
   }
   std::mutex m_lock;
   QByteArray received;
+};
+
+/// A held clock that counts the reads of every thread but the one that starts the link: once the link's
+/// worker has read it a few times after the caster had its request, the worker is waiting for the reply and
+/// its time-out counts from the time held.
+class WatchedClock final : public ILinkClock {
+ public:
+  [[nodiscard]] Clock::TimePoint Now() const override {
+    if (std::this_thread::get_id() != m_starter.load()) ++m_reads;
+    return m_held.Now();
+  }
+  void Advance(Clock::Duration duration) { m_held.Advance(duration); }
+  void IgnoreThisThread() { m_starter = std::this_thread::get_id(); }
+  /// Waits (in real time, briefly) until the worker has read the clock `count` more times.
+  bool WaitForReads(int count) const {
+    const int until = m_reads.load() + count;
+    for (int k = 0; k < 2000 && m_reads.load() < until; ++k) std::this_thread::sleep_for(1ms);
+    return m_reads.load() >= until;
+  }
+
+ private:
+  HeldLinkClock m_held;
+  std::atomic<std::thread::id> m_starter;
+  mutable std::atomic<int> m_reads{0};
 };
 
 QByteArray Stream(int size) {
@@ -300,6 +330,137 @@ TEST(NtripClient, DigestChallengeIsAnsweredOnANewConnection) {
   EXPECT_TRUE(
       requests[1].contains("Authorization: Digest username=\"user\", realm=\"caster\", nonce=\"abc123\", "
                            "uri=\"/MP\", qop=auth, nc=00000001, cnonce=\""));
+}
+
+TEST(CasterReplies, AReplyCutAfterAnyByteReadsAsTheReplyInOnePiece) {
+  const QByteArray challenge =
+      "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=\"caster\", qop=\"auth\", nonce=\"abc123\", "
+      "algorithm=MD5\r\n\r\n";
+  const struct {
+    int mode;
+    int auth;
+    QByteArray reply;  ///< to the first request; a second one (after a challenge) gets "ICY 200 OK"
+    int started;
+    QByteArray routed;
+    QString error;
+  } cases[] = {
+      {kModeNtripClient, kAuthBasic, "ICY 200 OK\r\nRTCM", 1, "RTCM", {}},
+      {kModeNtripClient,
+       kAuthBasic,
+       "HTTP/1.1 200 OK\r\nServer: caster\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nRTCM\r\n",
+       1,
+       "RTCM",
+       {}},
+      {kModeNtripClient,
+       kAuthBasic,
+       "SOURCETABLE 200 OK\r\nServer: caster\r\nContent-Type: text/plain\r\n\r\nSTR;MP1;x;RTCM 3.2;\r\n"
+       "ENDSOURCETABLE\r\n",
+       0,
+       {},
+       CLoadStr(text::NtripMountpointNotFound)},
+      {kModeNtripClient,
+       kAuthBasic,
+       "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"caster\"\r\n\r\n",
+       0,
+       {},
+       CLoadStr(text::NtripUnauthorized)},
+      {kModeNtripClient, kAuthDigest, challenge, 1, "RTCM", {}},
+      {kModeNtripServer, kAuthNone, "ICY 200 OK\r\n", 1, {}, {}},
+      {kModeNtripServer, kAuthNone, "OK\r\n", 1, {}, {}},
+      {kModeNtripServer,
+       kAuthNone,
+       "ERROR - Bad Password\r\n",
+       0,
+       {},
+       QSprintf(text::NtripSourceRefused, "Bad Password")},
+      {kModeNtripServer,
+       kAuthNone,
+       "HTTP/1.1 401 Unauthorized\r\nServer: caster\r\n\r\n",
+       0,
+       {},
+       QSprintf(text::NtripSourceRefused, "HTTP/1.1 401 Unauthorized")},
+  };
+  // The link's clock stands still: however the pieces come, no time-out cuts the reply short.
+  HeldLinkClock clock;
+  const auto run = [&clock](const auto& c, qsizetype cut) {
+    const bool open = c.mode == kModeNtripServer || (c.started == 1 && c.auth != kAuthDigest);
+    const std::string label =
+        QByteArray(c.reply).replace("\r\n", "\\r\\n").toStdString() + " cut after byte " + std::to_string(cut);
+    LoopbackCaster caster([&](const QByteArray& request, int) {
+      if (request.contains("Authorization: Digest")) return LoopbackCaster::Answer{{"ICY 200 OK\r\n", "RTCM"}, true};
+      if (cut == 0) return LoopbackCaster::Answer{{c.reply}, open};
+      return LoopbackCaster::Answer{{c.reply.left(cut), c.reply.mid(cut)}, open};
+    });
+    Owner owner;
+    G2Internet link(&owner);
+    link.SetClock(&clock);
+    link.m_nRouting = kRouteForward;
+    if (c.mode == kModeNtripServer) {
+      // A refused base waits for its next correction frame to ask again; the test ends it there.
+      owner.onError = [&link] { link.RequestStop(); };
+      link.SetNtripServer("127.0.0.1", caster.Port(), "MP", "secret");
+    } else {
+      link.AddNtripClient("127.0.0.1", caster.Port(), "MP", "user", "pass", 0, 1.0, c.auth, 1, 1);
+    }
+    EXPECT_EQ(link.Start(c.mode), c.started) << label;
+    if (!c.routed.isEmpty()) {
+      EXPECT_TRUE(owner.WaitFor(c.routed.size())) << label;
+    }
+    link.Stop();
+    EXPECT_EQ(owner.Received(), c.routed) << label;
+    EXPECT_EQ((owner.errors.empty() ? QString() : owner.errors.front()).toStdString(), c.error.toStdString()) << label;
+    EXPECT_EQ(caster.Connections(), c.auth == kAuthDigest ? 2 : 1) << label;
+  };
+  // Cut 0 sends the reply in one piece. The cuts of a reply run a few at a time, each with its own caster.
+  for (const auto& c : cases) {
+    for (qsizetype first = 0; first < c.reply.size(); first += 8) {
+      std::vector<std::thread> runs;
+      for (qsizetype cut = first; cut < std::min(first + 8, c.reply.size()); ++cut)
+        runs.emplace_back([&run, &c, cut] { run(c, cut); });
+      for (std::thread& one : runs) one.join();
+    }
+  }
+}
+
+TEST(CasterReplies, AReplyThatNeverComesWholeEndsWithTheTimeOutsMessage) {
+  const struct {
+    int mode;
+    QByteArray reply;
+  } cases[] = {
+      {kModeNtripServer, "ICY 200 O"},
+      {kModeNtripClient, "ICY 200 O"},
+      {kModeNtripClient, "HTTP/1.1 200 OK\r\nServer: caster\r\n"},
+  };
+  for (const auto& c : cases) {
+    LoopbackCaster caster([&](const QByteArray&, int) { return LoopbackCaster::Answer{{c.reply}, true}; });
+    Owner owner;
+    WatchedClock clock;
+    G2Internet link(&owner);
+    link.SetClock(&clock);
+    link.m_nRouting = kRouteForward;
+    link.SetNtripServer("127.0.0.1", caster.Port(), "MP", "secret");
+    // The reply's time-out is 21 s for a data interval of 1.5 s, the start's own 21.5 s.
+    link.AddNtripClient("127.0.0.1", caster.Port(), "MP", "user", "pass", 0, 1.5, kAuthBasic, 1, 1);
+    auto start = std::async(std::launch::async, [&] {
+      clock.IgnoreThisThread();
+      return link.Start(c.mode);
+    });
+    for (int k = 0; k < 2000 && caster.Requests().empty(); ++k) std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(clock.WaitForReads(3)) << c.reply.constData();
+    clock.Advance(c.mode == kModeNtripServer ? 20s : 21s);
+    if (c.mode == kModeNtripClient) {
+      // The client gives up on its one caster at the reply's time-out, before the start's wait ends.
+      const bool ended = start.wait_for(10s) == std::future_status::ready;
+      EXPECT_TRUE(ended) << c.reply.constData();
+      if (!ended) clock.Advance(1min);
+    }
+    EXPECT_EQ(start.get(), 0) << c.reply.constData();
+    link.Stop();
+    ASSERT_FALSE(owner.errors.empty()) << c.reply.constData();
+    EXPECT_EQ(owner.errors.front().toStdString(), CLoadStr(text::LinkStartTimedOut).toStdString())
+        << c.reply.constData();
+    EXPECT_TRUE(owner.Received().isEmpty()) << c.reply.constData();
+  }
 }
 
 TEST(NtripClient, FailsOverAndReconnectsWithEveryByteOnceInOrder) {
