@@ -4,12 +4,12 @@
 #include "coordsys/ui/details_dialog.h"
 #include "coordsys/ui/predefined_picker.h"
 #include "coordsys/ui/texts.h"
-#include "coordsys/ui/wait_cursor.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
 #include "ui/text_viewer.h"
+#include "ui/wait_cursor.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 

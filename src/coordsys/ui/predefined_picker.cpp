@@ -2,9 +2,9 @@
 
 #include "coordsys/geo_coord_sys.h"
 #include "coordsys/ui/texts.h"
-#include "coordsys/ui/wait_cursor.h"
 #include "ui/combo.h"
 #include "ui/form.h"
+#include "ui/wait_cursor.h"
 
 #include <QLabel>
 

@@ -5,11 +5,11 @@
 #include "coordsys/ui/list_dialog.h"
 #include "coordsys/ui/predefined_picker.h"
 #include "coordsys/ui/texts.h"
-#include "coordsys/ui/wait_cursor.h"
 #include "ui/combo.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
 #include "ui/texts.h"
+#include "ui/wait_cursor.h"
 
 #include "platform/base/format.h"
 #include "platform/widgets/button.h"

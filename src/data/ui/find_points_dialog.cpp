@@ -11,9 +11,9 @@
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
+#include "ui/wait_cursor.h"
 #include "units/survey_utility.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,14 +28,6 @@ namespace {
 
 enum PageButton : int { kNamesButton = 2802, kCoordinatesButton = 2803, kCodeButton = 2804 };
 constexpr int kPageButtonHeight = 32;
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -249,7 +241,7 @@ void CFindDlg::OnOK() {
   QString error;
   int count = 0;
   {
-    WaitCursor wait;
+    const CWaitCursor wait;
     if (m_mode == kGridSelection && m_grid)
       count = SelectGridRows(finder, error);
     else if (m_mode == kStakeList)

@@ -13,8 +13,8 @@
 #include "ui/edit.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
+#include "ui/wait_cursor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTimer>
@@ -31,14 +31,6 @@ constexpr int kFirstTickMs = 1000, kLaterTicksMs = 30000;
 constexpr int kStateSettleMs = 1000;
 
 bool NamesItsOwnFiles(std::uint32_t model) { return model == kServiceModelA || model == kServiceModelB; }
-
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -187,7 +179,7 @@ void CGPSDlgLogCtrl::OnStartStop() {
 
 void CGPSDlgLogCtrl::Stop() {
   {
-    WaitCursor wait;
+    const CWaitCursor wait;
     G2Base* driver = m_manager.Driver();
     const int stopped = driver ? driver->StopRawLogging(m_shownName) : 0;
     m_shownName.clear();
@@ -215,7 +207,7 @@ void CGPSDlgLogCtrl::Start() {
   m_shownName = m_name->text();
   if (!NamesItsOwnFiles(m_manager.Config().m_Profile.GNSSModel) && !CheckLogName()) return;
   {
-    WaitCursor wait;
+    const CWaitCursor wait;
     G2Base* driver = m_manager.Driver();
     const int started = driver ? driver->StartRawLogging(m_shownName, SelectedInterval()) : 0;
     if (started == 1) {
@@ -253,7 +245,7 @@ bool CGPSDlgLogCtrl::CheckLogName() {
   G2Data data;
   bool exists = false;
   {
-    WaitCursor wait;
+    const CWaitCursor wait;
     G2Base* driver = m_manager.Driver();
     if (driver && driver->ListFiles(nullptr) == 1 && m_manager.GetLatestData(data) == 1)
       exists = HasLogOfName(data.files, m_shownName);

@@ -1,6 +1,7 @@
 #pragma once
 
-/// The wait cursor for as long as the object lives, while a list is refilled or a choice is applied.
+/// The wait cursor for as long as the object lives, while a screen waits on a slow step: a list refilled, a
+/// choice applied, the receiver asked.
 
 #include <QApplication>
 
