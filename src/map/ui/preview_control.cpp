@@ -8,6 +8,13 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <array>
+
+void InsertPreviewLine(scene::Scene& s, double x1, double y1, double x2, double y2) {
+  const std::array<scene::Vec3, 2> points{scene::Vec3{x1, y1, 0}, scene::Vec3{x2, y2, 0}};
+  s.InsertPolyline(points);
+}
+
 CQLMControl::CQLMControl(QLMView& view, QWidget* parent) : QWidget(parent), m_view(view) {
   m_key = m_view.CreateWindowDriver(this);
   m_ready = m_key != 0;

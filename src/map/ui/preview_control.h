@@ -11,6 +11,9 @@
 
 class CKWDialog;
 
+/// A straight line in the plane of a preview, from (x1, y1) to (x2, y2), into the segment open in `s`.
+void InsertPreviewLine(scene::Scene& s, double x1, double y1, double x2, double y2);
+
 class CQLMControl : public QWidget {
   Q_OBJECT
 

@@ -25,7 +25,6 @@
 
 #include <QLabel>
 
-#include <array>
 #include <cmath>
 #include <tuple>
 
@@ -39,11 +38,6 @@ constexpr double kFitMargin = 0.05;
 /// A graph range below this is widened to 2.
 constexpr double kFlatRange = 0.0001;
 constexpr int kHandheld = 1947;
-
-void Line(scene::Scene& s, double x1, double y1, double x2, double y2) {
-  const std::array<scene::Vec3, 2> points{scene::Vec3{x1, y1, 0}, scene::Vec3{x2, y2, 0}};
-  s.InsertPolyline(points);
-}
 
 bool IsEditable(ElementKind kind) {
   return kind == ElementKind::PVI || kind == ElementKind::ParaCurve || kind == ElementKind::UnsymParaCurve;
@@ -488,7 +482,7 @@ void CProfileEditor::DrawGraph() {
   s.SetMarkerSymbol(QStringLiteral("()"));
   s.SetMarkerSize(1.0);
   if (const auto elevation = roads::ProfileElevationAtStation(*m_pProfile, m_dStation)) {
-    Line(s, m_dStation, lowest, m_dStation, *elevation);
+    InsertPreviewLine(s, m_dStation, lowest, m_dStation, *elevation);
     s.InsertMarker(scene::Vec3{m_dStation, *elevation, 0});
     const auto* element = dynamic_cast<const lx::PVI*>(m_pSelected);
     if (const auto reach = element ? roads::VerticalCurveReach(*element) : std::nullopt) {
@@ -500,7 +494,7 @@ void CProfileEditor::DrawGraph() {
         s.SetColour(QStringLiteral("lines=grey"));
         if (symmetric) s.SetMarkerSymbol(QStringLiteral("x"));
         s.InsertMarker(scene::Vec3{station, *at, 0});
-        Line(s, station, *at, station, lowest);
+        InsertPreviewLine(s, station, *at, station, lowest);
         s.Close();
       };
       mark(QStringLiteral("bvc"), m_dStation - reach->behind);

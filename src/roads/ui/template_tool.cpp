@@ -53,11 +53,6 @@ constexpr double kCentreLineReach = 20.0;
 /// The zones are drawn on the map in steps of this many metres of station.
 constexpr double kZoneStepMetres = 5.0;
 
-void Line(scene::Scene& s, double x1, double y1, double x2, double y2) {
-  const std::array<scene::Vec3, 2> points{scene::Vec3{x1, y1, 0}, scene::Vec3{x2, y2, 0}};
-  s.InsertPolyline(points);
-}
-
 }  // namespace
 
 CTemplateTool::CTemplateTool(IRoadEditorHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
@@ -589,7 +584,7 @@ void CTemplateTool::DrawTemplate() {
   s.SetColour(QStringLiteral("line=black"));
   s.SetLineWeight(1.0);
   m_centreLine = {extents.minY - kCentreLineReach * range, extents.maxY + kCentreLineReach * range};
-  Line(s, 0, m_centreLine[0], 0, m_centreLine[1]);
+  InsertPreviewLine(s, 0, m_centreLine[0], 0, m_centreLine[1]);
   s.Close();
 
   m_zoneMarker.reset();

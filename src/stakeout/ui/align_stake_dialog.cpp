@@ -29,7 +29,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <array>
 #include <cmath>
 
 namespace {
@@ -63,11 +62,6 @@ constexpr int kPortraitCloseWidth = 32;
 
 /// The section view was fitted at least once since the program started; every opening shares it.
 bool g_sectionFitted = false;
-
-void Line(scene::Scene& s, double x1, double y1, double x2, double y2) {
-  const std::array<scene::Vec3, 2> points{scene::Vec3{x1, y1, 0}, scene::Vec3{x2, y2, 0}};
-  s.InsertPolyline(points);
-}
 
 }  // namespace
 
@@ -599,7 +593,7 @@ void CAlignStakeDlg::DrawSection(int fit) {
 
   flush(QStringLiteral("cl"));
   s.SetColour(QStringLiteral("line=black"));
-  Line(s, 0, ranges.elevationMin - kCentreLineReach * dz, 0, ranges.elevationMax + kCentreLineReach * dz);
+  InsertPreviewLine(s, 0, ranges.elevationMin - kCentreLineReach * dz, 0, ranges.elevationMax + kCentreLineReach * dz);
   s.Close();
 
   // The current point: the base offset at the design elevation.

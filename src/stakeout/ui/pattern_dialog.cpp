@@ -16,8 +16,6 @@
 
 #include <QHeaderView>
 
-#include <array>
-
 namespace {
 
 constexpr int kDeleteRowCommand = 1188;
@@ -25,11 +23,6 @@ constexpr int kOpenFlags = 2;
 constexpr int kSaveFlags = 20;
 constexpr double kAxisReach = 1.05;
 constexpr double kFitMargin = 0.05;
-
-void Line(scene::Scene& s, double x1, double y1, double x2, double y2) {
-  const std::array<scene::Vec3, 2> points{scene::Vec3{x1, y1, 0}, scene::Vec3{x2, y2, 0}};
-  s.InsertPolyline(points);
-}
 
 }  // namespace
 
@@ -202,8 +195,8 @@ void CPatternDlg::DrawPreview() {
   s.SetLineWeight(1.0);
   s.SetLinePattern(QStringLiteral("----"));
   s.SetColour(QStringLiteral("lines=blue"));
-  Line(s, -kAxisReach * extents.maxX, 0, kAxisReach * extents.maxX, 0);
-  Line(s, 0, -kAxisReach * extents.maxY, 0, kAxisReach * extents.maxY);
+  InsertPreviewLine(s, -kAxisReach * extents.maxX, 0, kAxisReach * extents.maxX, 0);
+  InsertPreviewLine(s, 0, -kAxisReach * extents.maxY, 0, kAxisReach * extents.maxY);
   s.Close();
   s.Close();
   m_preview->FitCameraToBox(-extents.maxX, extents.maxX, -extents.maxY, extents.maxY, kFitMargin, 0);
