@@ -60,28 +60,22 @@ struct Request {
 class Receiver {
  public:
   ~Receiver() {
-    m_streaming = false;
-    if (m_streamer.joinable()) m_streamer.join();
+    m_streamer.Stop();
     Stop();
   }
   /// From now on the receiver sends an epoch every 20 ms of real time while its position stream is on and
   /// no port is joined to COM3: RTK fixed once it takes corrections on a port, autonomous before.
   void StartStreaming() {
-    m_streaming = true;
-    m_streamer = std::thread([this] {
-      Epoch e;
-      while (m_streaming) {
-        bool send = false;
-        {
-          std::lock_guard lock(stateLock);
-          send = m_positionStream && m_join == Join::None;
-          e.mode = m_corrected ? 4 : 1;
-        }
-        if (send) {
-          e.towMs += 1000;
-          Push(EpochBlocks(e));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_streamer.Start([this, e = Epoch()]() mutable {
+      bool send = false;
+      {
+        std::lock_guard lock(stateLock);
+        send = m_positionStream && m_join == Join::None;
+        e.mode = m_corrected ? 4 : 1;
+      }
+      if (send) {
+        e.towMs += 1000;
+        Push(EpochBlocks(e));
       }
     });
   }
@@ -339,8 +333,7 @@ class Receiver {
     return reply + "COM3>";
   }
 
-  std::atomic<bool> m_streaming{false};
-  std::thread m_streamer;
+  EpochStreamer m_streamer;
   bool m_positionStream = false, m_corrected = false;  ///< under `stateLock`
   bool m_logging = false;
   QByteArray m_logName;

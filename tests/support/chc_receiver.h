@@ -48,8 +48,7 @@ struct Request {
 class Receiver {
  public:
   ~Receiver() {
-    m_streaming = false;
-    if (m_streamer.joinable()) m_streamer.join();
+    m_streamer.Stop();
     Stop();
   }
   bool Open() {
@@ -58,15 +57,7 @@ class Receiver {
   void Stop() { m_terminal.Stop(); }
   /// From now on the receiver forwards an epoch every 20 ms of real time while a request is open.
   void StartStreaming() {
-    m_streaming = true;
-    m_streamer = std::thread([this] {
-      RecordEpoch records;
-      LogEpoch logs;
-      while (m_streaming) {
-        Stream(records, logs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    });
+    m_streamer.Start([this, records = RecordEpoch(), logs = LogEpoch()]() mutable { Stream(records, logs); });
   }
   [[nodiscard]] QString Path() const { return m_terminal.Path(); }
   void Push(const QByteArray& bytes) { m_terminal.Write(bytes.constData(), std::size_t(bytes.size())); }
@@ -262,8 +253,7 @@ class Receiver {
     }
   }
 
-  std::atomic<bool> m_streaming{false};
-  std::thread m_streamer;
+  EpochStreamer m_streamer;
   std::atomic<int> m_forward{0};
   std::atomic<bool> m_corrected{false};
   std::atomic<int> m_engineCode{2};

@@ -57,8 +57,7 @@ class Receiver {
   /// `nmea`: the model that reports its positions in NMEA sentences.
   explicit Receiver(bool nmea = false) : m_nmea(nmea) {}
   ~Receiver() {
-    m_streaming = false;
-    if (m_streamer.joinable()) m_streamer.join();
+    m_streamer.Stop();
     Stop();
   }
   bool Open() {
@@ -66,18 +65,13 @@ class Receiver {
   }
   void Stop() { m_terminal.Stop(); }
   void StartStreaming() {
-    m_streaming = true;
-    m_streamer = std::thread([this] {
-      std::uint32_t milliseconds = 345600000;
-      while (m_streaming) {
-        QByteArray epoch;
-        {
-          std::lock_guard lock(stateLock);
-          if (!m_outputs.empty()) epoch = Epoch(milliseconds += 1000);
-        }
-        if (!epoch.isEmpty()) Push(epoch);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_streamer.Start([this, milliseconds = std::uint32_t(345600000)]() mutable {
+      QByteArray epoch;
+      {
+        std::lock_guard lock(stateLock);
+        if (!m_outputs.empty()) epoch = Epoch(milliseconds += 1000);
       }
+      if (!epoch.isEmpty()) Push(epoch);
     });
   }
   [[nodiscard]] QString Path() const { return m_terminal.Path(); }
@@ -283,8 +277,7 @@ class Receiver {
   }
 
   bool m_nmea;
-  std::atomic<bool> m_streaming{false};
-  std::thread m_streamer;
+  EpochStreamer m_streamer;
   std::set<QByteArray> m_outputs;  ///< under `stateLock`
   bool m_recording = false;        ///< under `stateLock`
   QByteArray m_mountpoint;

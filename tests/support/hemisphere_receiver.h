@@ -120,8 +120,7 @@ class Receiver {
  public:
   Receiver() : m_peer('\n', [this](const QByteArray& request) { return Answer(request); }) {}
   ~Receiver() {
-    m_streaming = false;
-    if (m_streamer.joinable()) m_streamer.join();
+    m_streamer.Stop();
     // The peer's thread answers through the members below, which go before it does.
     m_peer.Stop();
   }
@@ -129,21 +128,16 @@ class Receiver {
   /// From now on the receiver sends an epoch every 20 ms of real time while its outputs are on: autonomous,
   /// then by the correction source it was given.
   void StartStreaming(bool secondGeneration) {
-    m_streaming = true;
-    m_streamer = std::thread([this, secondGeneration] {
-      double seconds = 345600;
-      while (m_streaming) {
-        int quality = 0;
-        {
-          std::lock_guard lock(stateLock);
-          const int corrected = m_corrected ? 4 : 1;
-          quality = !m_outputs ? 0 : m_diff == "WAAS" ? 9 : m_diff == "LBAND" ? 2 : m_diff == "NONE" ? 1 : corrected;
-        }
-        if (quality > 0) {
-          seconds += 1;
-          Push(secondGeneration ? SecondGenerationEpoch(quality, seconds) : FirstGenerationEpoch(quality));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_streamer.Start([this, secondGeneration, seconds = 345600.0]() mutable {
+      int quality = 0;
+      {
+        std::lock_guard lock(stateLock);
+        const int corrected = m_corrected ? 4 : 1;
+        quality = !m_outputs ? 0 : m_diff == "WAAS" ? 9 : m_diff == "LBAND" ? 2 : m_diff == "NONE" ? 1 : corrected;
+      }
+      if (quality > 0) {
+        seconds += 1;
+        Push(secondGeneration ? SecondGenerationEpoch(quality, seconds) : FirstGenerationEpoch(quality));
       }
     });
   }
@@ -309,8 +303,7 @@ class Receiver {
   }
 
   ScriptedPeer m_peer;
-  std::atomic<bool> m_streaming{false};
-  std::thread m_streamer;
+  EpochStreamer m_streamer;
   bool m_outputs = false;      ///< under `stateLock`, as the two below
   QByteArray m_diff = "NONE";  ///< the correction source the receiver was given
   bool m_corrected = false;    ///< corrections arrive: from the radio, the modem, another port or the handheld

@@ -44,27 +44,21 @@ struct ReceiverState {
 class Receiver {
  public:
   ~Receiver() {
-    m_streaming = false;
-    if (m_streamer.joinable()) m_streamer.join();
+    m_streamer.Stop();
     m_peer.Stop();
   }
   bool Open() { return m_peer.Open(); }
   /// From now on the receiver sends its messages every 20 ms of real time while they are on: RTK fixed once
   /// it takes corrections on a port, autonomous before.
   void StartStreaming() {
-    m_streaming = true;
-    m_streamer = std::thread([this] {
-      int second = 0;
-      while (m_streaming) {
-        bool send = false, fixed = false;
-        {
-          std::lock_guard lock(stateLock);
-          send = m_messagesOn;
-          fixed = m_corrected;
-        }
-        if (send) m_peer.Push(Epoch(++second, fixed));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_streamer.Start([this, second = 0]() mutable {
+      bool send = false, fixed = false;
+      {
+        std::lock_guard lock(stateLock);
+        send = m_messagesOn;
+        fixed = m_corrected;
       }
+      if (send) m_peer.Push(Epoch(++second, fixed));
     });
   }
   [[nodiscard]] QString Path() const { return m_peer.Path(); }
@@ -249,8 +243,7 @@ class Receiver {
   }
 
   ScriptedPeer m_peer{'\n', [this](const QByteArray& request) { return Answer(request); }};
-  std::thread m_streamer;
-  std::atomic<bool> m_streaming{false};
+  EpochStreamer m_streamer;
   std::size_t m_cleared = 0;
   QByteArray m_answer;  ///< the answer being put together
   bool m_messagesOn = false;

@@ -9,10 +9,12 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 /// Reads `terminal` until the thread is asked to stop or `wake` is set, and hands each piece read to
@@ -66,4 +68,29 @@ class ServedTerminal {
   std::mutex m_writeLock;
   WakePipe m_wake;
   WorkerThread m_thread;
+};
+
+/// The thread that sends a scripted receiver's epochs of its own accord: once started, it runs `epoch` every
+/// 20 ms of real time until it is stopped.
+class EpochStreamer {
+ public:
+  ~EpochStreamer() { Stop(); }
+  void Start(std::function<void()> epoch) {
+    m_running = true;
+    m_thread = std::thread([this, epoch = std::move(epoch)] {
+      while (m_running) {
+        epoch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+  }
+  /// Ends the thread after the epoch it is sending; nothing is sent after it returns.
+  void Stop() {
+    m_running = false;
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  std::atomic<bool> m_running{false};
+  std::thread m_thread;
 };
