@@ -176,6 +176,19 @@ void CGPSDlgRadio::BuildTree() {
     m_fec->AddItem(QStringLiteral("Enable"), 1);
     m_fec->SelectByData(radio.fec, true);
   };
+  // The repeater, the squelch and the scrambling, as the radios with a repeater offer them.
+  const auto repeaterGroup = [&] {
+    m_repeater = offOn("Repeater");
+    m_repeater->SelectByData(radio.radioSetting2, true);
+    squelch();
+    m_scrambling = offOn("Scrambling");
+    m_scrambling->SelectByData(radio.scrambling, true);
+  };
+  const auto staticRow = [this](const QString& label, const QString& value) {
+    auto* item = m_tree->Insert(new COptionTreeItemStatic, m_root, label);
+    item->CreateStaticItem(0);
+    item->SetStaticText(value);
+  };
   const auto frequencyField = [this, &radio] {
     m_shownFrequency = QSprintf("%.4f", radio.frequency * 0.000001);
     m_frequency = AddEdit(QStringLiteral("Frequency (MHz)"), m_shownFrequency, 0);
@@ -184,11 +197,7 @@ void CGPSDlgRadio::BuildTree() {
     case 2:
       m_channel = AddEntries(QStringLiteral("Channel"), kChannels);
       m_protocol = AddEntries(QStringLiteral("Protocol"), kProtocols);
-      m_repeater = offOn("Repeater");
-      m_repeater->SelectByData(radio.radioSetting2, true);
-      squelch();
-      m_scrambling = offOn("Scrambling");
-      m_scrambling->SelectByData(radio.scrambling, true);
+      repeaterGroup();
       break;
     case 4:
     case 16:
@@ -228,9 +237,7 @@ void CGPSDlgRadio::BuildTree() {
       break;
     case 0x800:
     case 0x2000: {
-      auto* firmware = m_tree->Insert(new COptionTreeItemStatic, m_root, QStringLiteral("Firmware Version"));
-      firmware->CreateStaticItem(0);
-      firmware->SetStaticText(radio.texts[1]);
+      staticRow(QStringLiteral("Firmware Version"), radio.texts[1]);
       m_channel = AddEntries(QStringLiteral("Channel"), kChannels);
       m_spacing = AddEntries(QStringLiteral("Channel Spacing"), kSpacings);
       m_protocol = AddEntries(QStringLiteral("Protocol"), kProtocols);
@@ -246,9 +253,7 @@ void CGPSDlgRadio::BuildTree() {
       m_channel = AddEntries(QStringLiteral("Channel"), kChannels);
       break;
     case 0x800000: {
-      auto* model = m_tree->Insert(new COptionTreeItemStatic, m_root, QStringLiteral("Radio Model"));
-      model->CreateStaticItem(0);
-      model->SetStaticText(radio.texts[1]);
+      staticRow(QStringLiteral("Radio Model"), radio.texts[1]);
       if (radio.radioKind == 1) frequencyField();
       if (radio.radioKind == 2) {
         m_channel = AddEntries(QStringLiteral("Channel"), kChannels);
@@ -262,20 +267,13 @@ void CGPSDlgRadio::BuildTree() {
       break;
     }
     case 0x2000000: {
-      for (int row = 0; row < 2; ++row) {
-        auto* item = m_tree->Insert(new COptionTreeItemStatic, m_root, radio.texts[std::size_t(row * 2)]);
-        item->CreateStaticItem(0);
-        item->SetStaticText(radio.texts[std::size_t(row * 2 + 1)]);
-      }
+      for (int row = 0; row < 2; ++row)
+        staticRow(radio.texts[std::size_t(row * 2)], radio.texts[std::size_t(row * 2 + 1)]);
       m_channel = AddEntries(QStringLiteral("Channel"), kChannels);
       m_spacing = AddEntries(QStringLiteral("Bandwidth"), kSpacings);
       m_protocol = AddEntries(QStringLiteral("Protocol"), kProtocols);
       m_linkRate = AddEntries(QStringLiteral("Link Rate"), kLinkRates);
-      m_repeater = offOn("Repeater");
-      m_repeater->SelectByData(radio.radioSetting2, true);
-      squelch();
-      m_scrambling = offOn("Scrambling");
-      m_scrambling->SelectByData(radio.scrambling, true);
+      repeaterGroup();
       break;
     }
     default:

@@ -154,3 +154,37 @@ TEST_F(Radio, TheDigitalRadiosShowFecOnlyForTheirTransparentProtocols) {
     screen.Tap(dialog.CancelButton()->text());
   });
 }
+
+TEST_F(Radio, TheRadiosWithARepeaterShowItWithTheSquelchAndScramblingAndTheirInformationRows) {
+  answers.uhf.texts = {"Serial", "A17", "Firmware", "3.1"};
+  answers.uhf.radioSetting1 = 2;
+  answers.uhf.radioSetting2 = 1;
+  answers.uhf.scrambling = 1;
+  const auto selected = [](CGPSDlgRadio& dialog, const char* label) {
+    auto* list = dynamic_cast<COptionTreeItemComboBox*>(dialog.Item(QString::fromLatin1(label)));
+    return list ? list->GetSelectedData() : std::intptr_t(-1);
+  };
+  const auto shown = [](CGPSDlgRadio& dialog, const QString& label) {
+    auto* row = dynamic_cast<COptionTreeItemStatic*>(dialog.Item(label));
+    return row ? row->GetStaticText() : QStringLiteral("(none)");
+  };
+  for (const int model : {2, 0x2000000}) {
+    Run(model, [&](CGPSDlgRadio& dialog, Screen& screen) {
+      EXPECT_EQ(selected(dialog, "Repeater"), 1) << model;
+      EXPECT_EQ(selected(dialog, "Squelch"), 2) << model;
+      EXPECT_EQ(selected(dialog, "Scrambling"), 1) << model;
+      EXPECT_EQ(shown(dialog, "Serial"), model == 2 ? "(none)" : "A17") << model;
+      EXPECT_EQ(shown(dialog, "Firmware"), model == 2 ? "(none)" : "3.1") << model;
+      screen.Tap(dialog.CancelButton()->text());
+    });
+  }
+  Run(0x800, [&](CGPSDlgRadio& dialog, Screen& screen) {
+    EXPECT_EQ(shown(dialog, "Firmware Version"), "A17");
+    EXPECT_EQ(dialog.Item("Repeater"), nullptr);
+    screen.Tap(dialog.CancelButton()->text());
+  });
+  Run(0x800000, [&](CGPSDlgRadio& dialog, Screen& screen) {
+    EXPECT_EQ(shown(dialog, "Radio Model"), "A17");
+    screen.Tap(dialog.CancelButton()->text());
+  });
+}
