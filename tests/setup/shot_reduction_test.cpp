@@ -3,39 +3,20 @@
 #include "platform/survey/survey_settings.h"
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
-#include "units/point_lookup.h"
+#include "support/points_by_name.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 
 namespace {
-
-class TwoPoints : public IPointLookup {
- public:
-  std::optional<Pnt> FindPoint(const QString& name) const override {
-    const auto found = points.find(name);
-    return found == points.end() ? std::nullopt : std::optional<Pnt>(found->second);
-  }
-  std::map<QString, Pnt> points;
-};
-
-Pnt At(const char* name, double n, double e, double z) {
-  Pnt p;
-  p.name = name;
-  p.northing = n;
-  p.easting = e;
-  p.elevation = z;
-  return p;
-}
 
 struct Fixture {
   Fixture() {
     utility.SetDistanceUnit(units::kMetre, false);
-    lookup.points["1"] = At("1", 1000, 1000, 100);
-    lookup.points["2"] = At("2", 1100, 1000, 100);
+    lookup.Add("1", 1000, 1000, 100);
+    lookup.Add("2", 1100, 1000, 100);
     setup.SetServices(&lookup, &utility);
     setup.SetOccupiedPoint("1");
     setup.SetBacksightPoint("2");
@@ -45,7 +26,7 @@ struct Fixture {
   }
   TscStat state;
   CSurveyUtility utility{&state};
-  TwoPoints lookup;
+  PointsByName lookup;
   COrientate setup;
 };
 

@@ -10,6 +10,7 @@
 #include "data/raw_file.h"
 #include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/store_point_dialog.h"
+#include "support/point_record.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
 
@@ -26,22 +27,11 @@ class GalleryCogo final : public ICogoHost {
     group->OpenTable(folder.filePath(QStringLiteral("Harbour Wall.dbf")));
     store.SetGroup(std::move(group));
     gallery::UseMetres(units);
-    const struct {
-      const char* name;
-      double n, e, z;
-      const char* code;
-    } points[] = {{"100", 5000.000, 2000.000, 12.410, "CP"},  {"101", 5000.000, 2080.000, 12.655, "CP"},
-                  {"102", 5060.000, 2080.000, 13.020, "CP"},  {"103", 5060.000, 2000.000, 12.890, "CP"},
-                  {"210", 5031.250, 2032.500, 12.730, "BLD"}, {"211", 5085.000, 2050.000, 13.105, "KERB"}};
-    for (const auto& p : points) {
-      Pnt point;
-      point.name = QString::fromLatin1(p.name);
-      point.northing = p.n;
-      point.easting = p.e;
-      point.elevation = p.z;
-      point.description = QString::fromLatin1(p.code);
+    for (Pnt point :
+         {Record("100", 5000.000, 2000.000, 12.410, "CP"), Record("101", 5000.000, 2080.000, 12.655, "CP"),
+          Record("102", 5060.000, 2080.000, 13.020, "CP"), Record("103", 5060.000, 2000.000, 12.890, "CP"),
+          Record("210", 5031.250, 2032.500, 12.730, "BLD"), Record("211", 5085.000, 2050.000, 13.105, "KERB")})
       store.StorePoint(&point, 0, 0, 1, 0, 0, 1, 0, 0, 0);
-    }
   }
   CSurveyUtility& Units() override { return units; }
   CSvPnts& Store() override { return store; }

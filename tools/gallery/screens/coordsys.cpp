@@ -10,6 +10,7 @@
 #include "coordsys/ui/local_transformation_dialogs.h"
 #include "coordsys/ui/predefined_picker.h"
 #include "coordsys/ui/select_dialog.h"
+#include "support/points_by_name.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
@@ -71,27 +72,16 @@ struct GalleryCalc : ICoordCalcHost {
 };
 
 /// A site calibration of three control points, fitted, for the two local transformation screens.
-struct GalleryPoints : IPointLookup {
-  std::optional<Pnt> FindPoint(const QString& name) const override {
-    const struct {
-      const char* name;
-      double north, east, elevation;
-    } points[] = {{"CP1", 7000, 5000, 12}, {"CP2", 7000, 5100, 12.4}, {"CP3", 7080, 5050, 11.7}};
-    for (const auto& point : points) {
-      if (name != QLatin1String(point.name)) continue;
-      Pnt found;
-      found.name = name;
-      found.northing = point.north;
-      found.easting = point.east;
-      found.elevation = point.elevation;
-      return found;
-    }
-    return std::nullopt;
-  }
-};
+PointsByName ControlPoints() {
+  PointsByName points;
+  points.Add("CP1", 7000, 5000, 12);
+  points.Add("CP2", 7000, 5100, 12.4);
+  points.Add("CP3", 7080, 5050, 11.7);
+  return points;
+}
 
 struct GalleryTransform : ILocalTransformHost {
-  GalleryPoints points;
+  PointsByName points = ControlPoints();
   CLTParamDlg transformation{nullptr, &points, nullptr};
   GalleryTransform() {
     transformation.SetPairSource(QStringLiteral("CP1"), 2000, 1000, 10);

@@ -32,6 +32,7 @@
 #include "stakeout/ui/stake_list_dialog.h"
 #include "units/survey_utility.h"
 
+#include "support/point_record.h"
 #include "support/quiet_bar_host.h"
 
 #include <QCoreApplication>
@@ -73,22 +74,11 @@ class Program {
     SetApp(m_gallery);
     gallery::UseMetres(m_app.Units());
     if (!m_app.GetDocument().CreateProject(m_home.folder.filePath(QStringLiteral("Site12")))) return;
-    const struct {
-      const char* name;
-      double northing, easting, elevation;
-      const char* code;
-    } points[] = {{"1001", 5000.000, 2000.000, 100.000, "CP"},    {"1002", 5048.316, 2012.870, 101.252, "CP"},
-                  {"1042", 5012.384, 2207.915, 101.250, "FENCE"}, {"1043", 5015.902, 2231.447, 101.318, "FENCE"},
-                  {"1044", 5021.115, 2254.020, 101.402, "FENCE"}, {"1045", 4998.671, 2269.554, 100.967, "TREE"}};
-    for (const auto& p : points) {
-      Pnt point;
-      point.name = QString::fromLatin1(p.name);
-      point.northing = p.northing;
-      point.easting = p.easting;
-      point.elevation = p.elevation;
-      point.description = QString::fromLatin1(p.code);
+    for (Pnt point :
+         {Record("1001", 5000.000, 2000.000, 100.000, "CP"), Record("1002", 5048.316, 2012.870, 101.252, "CP"),
+          Record("1042", 5012.384, 2207.915, 101.250, "FENCE"), Record("1043", 5015.902, 2231.447, 101.318, "FENCE"),
+          Record("1044", 5021.115, 2254.020, 101.402, "FENCE"), Record("1045", 4998.671, 2269.554, 100.967, "TREE")})
       m_app.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1);
-    }
   }
   ~Program() {
     m_app.GetDocument().OnCloseDocument();

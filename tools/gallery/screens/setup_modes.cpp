@@ -16,6 +16,7 @@
 #include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "setup/resection.h"
+#include "support/point_record.h"
 #include "units/survey_utility.h"
 
 namespace {
@@ -26,28 +27,19 @@ class SilentPrompt : public IUserPrompt {
   bool Ask(const QString&, const QString&) override { return false; }
 };
 
-Pnt Station(const char* name, double n, double e, double z) {
-  Pnt p;
-  p.name = name;
-  p.northing = n;
-  p.easting = e;
-  p.elevation = z;
-  return p;
-}
-
 struct Job {
   Job() {
     gallery::UseMetres(units);
     controller.SetSurveyState(&state);
     TraverseState& t = state.traverse;
-    controller.traverse.AddLeg(Station("101", 5100, 2000, 50), kLegStartBacksight);
-    controller.traverse.AddLeg(Station("100", 5000, 2000, 50), kLegStart);
-    controller.traverse.AddLeg(Station("1001", 5000.00, 2100.02, 51.0), kLegStation);
-    controller.traverse.AddLeg(Station("1002", 5049.97, 2200.04, 52.05), kLegStation);
-    t.lastStation = Station("1002", 5049.97, 2200.04, 52.05);
-    t.lastForesight = Station("1003", 5150.0, 2200.04, 53);
-    t.closingPoint = Station("200", 5050.0, 2200.0, 52.0);
-    t.closingReference = Station("201", 5150.0, 2200.0, 53);
+    controller.traverse.AddLeg(Record("101", 5100, 2000, 50), kLegStartBacksight);
+    controller.traverse.AddLeg(Record("100", 5000, 2000, 50), kLegStart);
+    controller.traverse.AddLeg(Record("1001", 5000.00, 2100.02, 51.0), kLegStation);
+    controller.traverse.AddLeg(Record("1002", 5049.97, 2200.04, 52.05), kLegStation);
+    t.lastStation = Record("1002", 5049.97, 2200.04, 52.05);
+    t.lastForesight = Record("1003", 5150.0, 2200.04, 53);
+    t.closingPoint = Record("200", 5050.0, 2200.0, 52.0);
+    t.closingReference = Record("201", 5150.0, 2200.0, 53);
     t.closingAzimuth = azm(t.closingPoint, t.closingReference);
     t.closureType = kClosureOnPoint;
   }
@@ -116,7 +108,7 @@ void AddSights(CResection& solver) {
   solver.RemoveAll();
   solver.instrumentHeight = 1.6;
   for (const auto& s : sights)
-    solver.AddObservation(Station(s.name, s.n, s.e, s.z), Shot{s.circle, s.zenith, s.slope, 1.8});
+    solver.AddObservation(Record(s.name, s.n, s.e, s.z), Shot{s.circle, s.zenith, s.slope, 1.8});
   solver.solveResection();
 }
 

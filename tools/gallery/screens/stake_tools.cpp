@@ -13,6 +13,7 @@
 #include "stakeout/ui/pattern_toolbar.h"
 #include "stakeout/ui/reference_line_dialog.h"
 #include "stakeout/ui/tape_dialog.h"
+#include "support/points_by_name.h"
 #include "ui/edit.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
@@ -20,24 +21,16 @@
 namespace {
 
 /// A base line A to B along the street and the corner C of a footing to tape from it.
-struct GalleryTapePoints : IPointLookup {
-  std::optional<Pnt> FindPoint(const QString& name) const override {
-    const struct {
-      const char* name;
-      double north, east, elevation;
-    } points[] = {{"A", 100, 100, 10}, {"B", 100, 110, 10.2}, {"C", 104, 103, 10.1}};
-    for (const auto& point : points) {
-      if (name != QLatin1String(point.name)) continue;
-      Pnt found;
-      found.name = name;
-      found.northing = point.north;
-      found.easting = point.east;
-      found.elevation = point.elevation;
-      return found;
-    }
-    return std::nullopt;
-  }
-};
+const PointsByName& TapePoints() {
+  static const PointsByName points = [] {
+    PointsByName made;
+    made.Add("A", 100, 100, 10);
+    made.Add("B", 100, 110, 10.2);
+    made.Add("C", 104, 103, 10.1);
+    return made;
+  }();
+  return points;
+}
 
 /// The gallery has no map: the tools draw nothing.
 class GalleryMapTools : public IMapToolHost {
@@ -56,10 +49,9 @@ class GalleryMapTools : public IMapToolHost {
 CSurveyUtility& ToolUnits() {
   static TscStat state;
   static CSurveyUtility units(&state);
-  static GalleryTapePoints points;
   static const bool ready = [] {
     gallery::UseMetres(units);
-    units.SetPointLookup(&points);
+    units.SetPointLookup(&TapePoints());
     return true;
   }();
   (void)ready;
@@ -113,7 +105,7 @@ GALLERY_SCREEN(CPatternToolbar) {
   }
   bar->Show({});
   // Point A tapped on the map, and the rotation being typed.
-  if (const std::optional<Pnt> base = GalleryTapePoints().FindPoint(QStringLiteral("A"))) bar->PointPicked(*base);
+  if (const std::optional<Pnt> base = TapePoints().FindPoint(QStringLiteral("A"))) bar->PointPicked(*base);
   bar->RotationField()->setText(QStringLiteral("30"));
   emit bar->RotationField()->textEdited(QStringLiteral("30"));
   return bar;
