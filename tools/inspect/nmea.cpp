@@ -3,8 +3,7 @@
 
 #include "inspect.h"
 
-#include "gnss/drivers/nmea_driver.h"
-#include "instruments/frame_assembler.h"
+#include "nmea_stream.h"
 #include "platform/base/format.h"
 
 #include <QFile>
@@ -28,20 +27,7 @@ int PrintNmea(const QStringList& arguments, QTextStream& out, QTextStream& err) 
     const G2DataPosGeod& p = data.position.geodetic;
     out << QString::fromStdString(Sprintf("%.9f %.9f %.3f\n", p.latitude, p.longitude, p.height));
   });
-  FrameAssembler assembler;
-  assembler.SetMode(static_cast<int>(FrameMode::PrintableLines));
-  assembler.SetTerminators("\n");
-  while (!file.atEnd()) {
-    const QByteArray chunk = file.read(1 << 16);
-    for (const char c : chunk) {
-      if (!assembler.Add(static_cast<std::uint8_t>(c))) continue;
-      const QByteArray frame = assembler.Frame();
-      assembler.Discard();
-      int verdict = 2;
-      driver.ParseData(frame.constData(), int(frame.size()), &verdict);
-    }
-  }
-  driver.FlushEpoch();
+  ReadNmeaStream(file, driver);
   return 0;
 }
 

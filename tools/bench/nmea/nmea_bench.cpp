@@ -1,8 +1,7 @@
 // Reading a receiver log of an hour at 5 Hz (ZDA, GGA, GST, GSA and GSV for each epoch) through the frame
 // assembler and the NMEA receiver driver, beside gpsdecode reading the same file.
 
-#include "gnss/drivers/nmea_driver.h"
-#include "instruments/frame_assembler.h"
+#include "nmea_stream.h"
 #include "simulator/nmea_receiver.h"
 
 #include <benchmark/benchmark.h>
@@ -43,20 +42,7 @@ void measured(benchmark::State& state) {
     G2NMEA driver;
     long positions = 0;
     QObject::connect(&driver, &G2Base::PositionUpdated, [&] { ++positions; });
-    FrameAssembler assembler;
-    assembler.SetMode(static_cast<int>(FrameMode::PrintableLines));
-    assembler.SetTerminators("\n");
-    while (!file.atEnd()) {
-      const QByteArray chunk = file.read(1 << 16);
-      for (const char c : chunk) {
-        if (!assembler.Add(static_cast<std::uint8_t>(c))) continue;
-        const QByteArray frame = assembler.Frame();
-        assembler.Discard();
-        int verdict = 2;
-        driver.ParseData(frame.constData(), int(frame.size()), &verdict);
-      }
-    }
-    driver.FlushEpoch();
+    ReadNmeaStream(file, driver);
     benchmark::DoNotOptimize(positions);
   }
 }
