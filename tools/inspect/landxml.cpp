@@ -76,6 +76,15 @@ const lx::ProfAlignQV* FirstVerticalAlignment(const lx::AlignmentQV& alignment) 
   return nullptr;
 }
 
+/// The alignment that the second argument names in the LandXML file of the first, read into `document`; null,
+/// and told on `err`, when the file does not read or has no alignment of that name.
+const lx::AlignmentQV* ReadAlignment(const QStringList& arguments, lx::LXDocQV& document, QTextStream& err) {
+  if (!ReadFile(arguments[0], document, err)) return nullptr;
+  const lx::AlignmentQV* alignment = document.FindAlignment(arguments[1]);
+  if (!alignment) err << arguments[1] << ": no such alignment\n";
+  return alignment;
+}
+
 std::string Number(double value) { return IsDefined(value) ? Sprintf("%.6f", value) : std::string("-"); }
 
 int PrintStations(const QStringList& arguments, QTextStream& out, QTextStream& err) {
@@ -84,12 +93,8 @@ int PrintStations(const QStringList& arguments, QTextStream& out, QTextStream& e
     return 2;
   }
   lx::LXDocQV document;
-  if (!ReadFile(arguments[0], document, err)) return 1;
-  const lx::AlignmentQV* alignment = document.FindAlignment(arguments[1]);
-  if (!alignment) {
-    err << arguments[1] << ": no such alignment\n";
-    return 1;
-  }
+  const lx::AlignmentQV* alignment = ReadAlignment(arguments, document, err);
+  if (!alignment) return 1;
   const lx::ProfAlignQV* vertical = FirstVerticalAlignment(*alignment);
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -113,12 +118,8 @@ int PrintOffsets(const QStringList& arguments, QTextStream& out, QTextStream& er
     return 2;
   }
   lx::LXDocQV document;
-  if (!ReadFile(arguments[0], document, err)) return 1;
-  const lx::AlignmentQV* alignment = document.FindAlignment(arguments[1]);
-  if (!alignment) {
-    err << arguments[1] << ": no such alignment\n";
-    return 1;
-  }
+  const lx::AlignmentQV* alignment = ReadAlignment(arguments, document, err);
+  if (!alignment) return 1;
   const StakeObject line(alignment);
   const lx::ProfAlignQV* vertical = FirstVerticalAlignment(*alignment);
   constexpr double kOnLine = 1e-6;
