@@ -29,6 +29,7 @@
 #include "stakeout/ui/texts.h"
 #include "support/controller_on_simulator.h"
 #include "support/point_record.h"
+#include "support/quiet_stake_host.h"
 #include "support/screen_driver.h"
 #include "support/simulated_frame.h"
 #include "support/simulated_job.h"
@@ -81,18 +82,12 @@ class Instrument : public IStakeTurnInstrument {
 };
 
 /// The program around the stake bar, over the simulated instrument's driver and the real dialogs.
-class StakeHost : public IStakeBarHost {
+class StakeHost : public QuietStakeHost {
  public:
   int InstrumentKind() const override { return 2; }
-  bool CanTrack() const override { return false; }
-  bool IsTracking() const override { return false; }
-  bool IsAutoLocationOn() const override { return false; }
-  void StartTracking() override {}
-  void SetResumeTracking(bool) override {}
   bool ReduceShot(const Shot& reading, Pnt& position) override {
     return driver->ReduceShot(reading, &position, 0) == 1;
   }
-  double AngleToleranceSeconds() const override { return 5; }
   void SetStakeMeasureMode(bool on) override {
     if (on) {
       bar->SetMeasureMode(kMeasureStake);
@@ -122,19 +117,6 @@ class StakeHost : public IStakeBarHost {
   bool TurnInstrument(double horizontal, double zenith) override {
     return TurnToDesignAngles(*driver, bar, horizontal, zenith);
   }
-  void ShowBar(bool) override {}
-  void SetMapStatusText(const QString&) override {}
-  void SetMapRedraws(bool) override {}
-  void SetFullColour(bool) override {}
-  void RotateMap(double, const QString&) override {}
-  void ForceNextPosition() override {}
-  void RedrawMap() override {}
-  void FitToLine(const Pnt&, const Pnt&) override {}
-  void UpdatePositionArrow() override {}
-  void DrawSketch(const StakeSketch&) override {}
-  void ClearSketch() override {}
-  std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
-  int MapOrientation() const override { return 0; }
   GuidanceContext Guidance() override {
     GuidanceContext context;
     context.occupied = *controller->currentSetup.GetOccupiedPnt();
@@ -150,22 +132,13 @@ class StakeHost : public IStakeBarHost {
     context.nextPointName = controller->nextPointName;
     return context;
   }
-  QString SurfaceName() const override { return {}; }
   bool StorePoint(Pnt& position, const std::function<bool(const Pnt& stored)>& writeRecords) override {
     CDlgEditPnts dialog(*store, *units, *dialogHost);
     dialog.SetRecordWriter(writeRecords);
     Shot shot = controller->SurveyState().lastShot;
     return dialog.DoModalStore(&position, store_flag::RoleStaked | store_flag::KeepName, &shot) == 1;
   }
-  bool CanOpenSettings() const override { return false; }
-  bool CanOpenStakeList() const override { return false; }
-  void OpenSettings() override {}
-  void OpenStakeList() override {}
   void StakeNextPoint(const Pnt& last) override { nextAfter << last.name; }
-  void ReopenStakeLine() override {}
-  void ReopenAlignment(const StakeObject&) override {}
-  std::optional<double> AskElevation() override { return std::nullopt; }
-  bool ReopenMenu() override { return false; }
 
   T2* driver = nullptr;
   CT2DialogBar* bar = nullptr;

@@ -10,42 +10,26 @@
 #include "map_window.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_bar.h"
+#include "support/quiet_stake_host.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
 namespace bench {
 
 /// The program around the bar: the map view it rotates, redraws and sketches on, and the staking surface
-/// its guidance reads, if any.
-class StakeMapHost : public IStakeBarHost {
+/// its guidance reads, if any; nothing else is shown, asked or stored.
+class StakeMapHost : public QuietStakeHost {
  public:
   /// `surface` is null and `surfaceName` empty where nothing is staked to a surface.
   StakeMapHost(QLMView& view, const ISurfaceElevation* surface, QString surfaceName)
       : m_view(view), m_surface(surface), m_surfaceName(std::move(surfaceName)) {}
 
   [[nodiscard]] int InstrumentKind() const override { return 4; }
-  [[nodiscard]] bool CanTrack() const override { return false; }
-  [[nodiscard]] bool IsTracking() const override { return false; }
-  [[nodiscard]] bool IsAutoLocationOn() const override { return false; }
-  void StartTracking() override {}
-  void SetResumeTracking(bool) override {}
-  bool ReduceShot(const Shot&, Pnt&) override { return false; }
-  [[nodiscard]] double AngleToleranceSeconds() const override { return 5; }
-  void SetStakeMeasureMode(bool) override {}
-  std::optional<TurnPlan> ComputeTurnPlan(const Pnt&) override { return std::nullopt; }
-  TurnDialogEnd RunTurnDialog(const QString&, Shot&) override { return TurnDialogEnd::NoTurn; }
-  std::optional<double> ReadZenith() override { return std::nullopt; }
-  bool TurnInstrument(double, double) override { return false; }
-  void ShowBar(bool) override {}
-  void SetMapStatusText(const QString&) override {}
-  void SetMapRedraws(bool) override {}
-  void SetFullColour(bool) override {}
   void RotateMap(double azimuth, const QString& label) override {
     m_view.SetViewRotation(azimuth, label.isEmpty() ? nullptr : &label);
   }
   void ForceNextPosition() override { m_view.SetForcePosition(true); }
   void RedrawMap() override { m_view.Update(); }
-  void FitToLine(const Pnt&, const Pnt&) override {}
   void UpdatePositionArrow() override { m_view.UpdatePositionArrow(1); }
   // As the program draws it: the sketch segment of the map's work area, over the still drawing.
   void DrawSketch(const StakeSketch& sketch) override {
@@ -68,26 +52,13 @@ class StakeMapHost : public IStakeBarHost {
     return MapCamera{target[0], target[1], width, height};
   }
   void ClearSketch() override { m_view.Model().RemoveSketchSegment(QStringLiteral("staking")); }
-  [[nodiscard]] std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
-  [[nodiscard]] int MapOrientation() const override { return 0; }
   [[nodiscard]] GuidanceContext Guidance() override {
     GuidanceContext context;
     context.surface = m_surface;
     context.surfaceName = m_surfaceName;
     return context;
   }
-  [[nodiscard]] StakeStoreContext StoreContext() override { return {}; }
   [[nodiscard]] QString SurfaceName() const override { return m_surfaceName; }
-  bool StorePoint(Pnt&, const std::function<bool(const Pnt&)>&) override { return false; }
-  [[nodiscard]] bool CanOpenSettings() const override { return false; }
-  [[nodiscard]] bool CanOpenStakeList() const override { return false; }
-  void OpenSettings() override {}
-  void OpenStakeList() override {}
-  void StakeNextPoint(const Pnt&) override {}
-  void ReopenStakeLine() override {}
-  void ReopenAlignment(const StakeObject&) override {}
-  std::optional<double> AskElevation() override { return std::nullopt; }
-  bool ReopenMenu() override { return false; }
 
  private:
   QLMView& m_view;

@@ -19,6 +19,7 @@
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/stake_line_dialog.h"
+#include "support/quiet_stake_host.h"
 #include "units/survey_utility.h"
 
 namespace {
@@ -34,34 +35,9 @@ class GalleryRobot : public IStakeTurnInstrument {
 };
 
 /// A total station on point 1 that guides to point 101, 1.2 m short of it.
-class GalleryStakeHost : public IStakeBarHost {
+class GalleryStakeHost : public QuietStakeHost {
  public:
   int InstrumentKind() const override { return 2; }
-  bool CanTrack() const override { return false; }
-  bool IsTracking() const override { return false; }
-  bool IsAutoLocationOn() const override { return false; }
-  void StartTracking() override {}
-  void SetResumeTracking(bool) override {}
-  bool ReduceShot(const Shot&, Pnt&) override { return false; }
-  double AngleToleranceSeconds() const override { return 5; }
-  void SetStakeMeasureMode(bool) override {}
-  std::optional<TurnPlan> ComputeTurnPlan(const Pnt&) override { return std::nullopt; }
-  TurnDialogEnd RunTurnDialog(const QString&, Shot&) override { return TurnDialogEnd::NoTurn; }
-  std::optional<double> ReadZenith() override { return std::nullopt; }
-  bool TurnInstrument(double, double) override { return false; }
-  void ShowBar(bool) override {}
-  void SetMapStatusText(const QString&) override {}
-  void SetMapRedraws(bool) override {}
-  void SetFullColour(bool) override {}
-  void RotateMap(double, const QString&) override {}
-  void ForceNextPosition() override {}
-  void RedrawMap() override {}
-  void FitToLine(const Pnt&, const Pnt&) override {}
-  void UpdatePositionArrow() override {}
-  void DrawSketch(const StakeSketch&) override {}
-  void ClearSketch() override {}
-  std::optional<std::pair<Pnt, Pnt>> ReferenceLine() const override { return std::nullopt; }
-  int MapOrientation() const override { return 0; }
   GuidanceContext Guidance() override {
     GuidanceContext context;
     context.occupied.northing = 1000;
@@ -69,18 +45,8 @@ class GalleryStakeHost : public IStakeBarHost {
     context.occupied.elevation = 100;
     return context;
   }
-  StakeStoreContext StoreContext() override { return {}; }
-  QString SurfaceName() const override { return {}; }
-  bool StorePoint(Pnt&, const std::function<bool(const Pnt&)>&) override { return false; }
   bool CanOpenSettings() const override { return true; }
   bool CanOpenStakeList() const override { return true; }
-  void OpenSettings() override {}
-  void OpenStakeList() override {}
-  void StakeNextPoint(const Pnt&) override {}
-  void ReopenStakeLine() override {}
-  void ReopenAlignment(const StakeObject&) override {}
-  std::optional<double> AskElevation() override { return std::nullopt; }
-  bool ReopenMenu() override { return false; }
   [[nodiscard]] bool CanOpenMainMenu() const override { return true; }
 };
 
