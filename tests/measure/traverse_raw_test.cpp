@@ -10,6 +10,7 @@
 #include "setup/setup_record.h"
 #include "support/metric_job.h"
 #include "support/point_record.h"
+#include "support/traverse_host.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
@@ -24,24 +25,6 @@ class QuietPrompt : public IUserPrompt {
  public:
   void Tell(PromptKind, const QString&, const QString&) override {}
   bool Ask(const QString&, const QString&) override { return true; }
-};
-
-/// The controller's traverse follows the traverse shots of the file, as the program's own host makes it.
-class TraverseHost : public IRawProcessingHost {
- public:
-  explicit TraverseHost(CSurveyController& controller) : m_controller(controller) {}
-  void ClearTraverse() override { m_controller.traverse.ResetTraverse(); }
-  void StartTraverse(const COrientate& setup) override {
-    COrientate start = setup;
-    m_controller.traverse.StartTraverse(start);
-  }
-  void AddTraverseLeg(const Pnt& foresight, int kind) override { m_controller.traverse.AddLeg(foresight, kind); }
-  void SetInstrumentHeight(double metres) override { m_height = metres; }
-  [[nodiscard]] double GetInstrumentHeight() const override { return m_height; }
-
- private:
-  CSurveyController& m_controller;
-  double m_height = 1.5;
 };
 
 /// A shot that sights `to` from `from` with the circle oriented to grid azimuths.

@@ -12,6 +12,8 @@
 #include "platform/survey/computations.h"
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
+#include "support/point_record.h"
+#include "support/traverse_host.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -28,30 +30,13 @@ namespace {
 
 constexpr int kLegs = 50;
 
-/// The measurement controller's traverse follows the traverse shots, as in the program.
-class TraverseHost : public IRawProcessingHost {
+/// The measurement controller's traverse follows the traverse shots, as in the program; the instrument stands
+/// 1.5 m over every station.
+class BenchTraverseHost : public TraverseHost {
  public:
-  explicit TraverseHost(CSurveyController& controller) : m_controller(controller) {}
-  void ClearTraverse() override { m_controller.traverse.ResetTraverse(); }
-  void StartTraverse(const COrientate& setup) override {
-    COrientate start = setup;
-    m_controller.traverse.StartTraverse(start);
-  }
-  void AddTraverseLeg(const Pnt& foresight, int kind) override { m_controller.traverse.AddLeg(foresight, kind); }
+  using TraverseHost::TraverseHost;
   [[nodiscard]] double GetInstrumentHeight() const override { return 1.5; }
-
- private:
-  CSurveyController& m_controller;
 };
-
-Pnt Point(const QString& name, double n, double e, double z) {
-  Pnt p;
-  p.name = name;
-  p.northing = n;
-  p.easting = e;
-  p.elevation = z;
-  return p;
-}
 
 Shot Sight(const Pnt& from, const Pnt& to) {
   const double hd = dist(from, to);
@@ -76,7 +61,7 @@ struct Job {
   TscStat state;
   CSurveyUtility utility{&state};
   CSurveyController controller;
-  TraverseHost host{controller};
+  BenchTraverseHost host{controller};
 
   explicit Job(int count) {
     utility.SetDistanceUnit(units::kMetre, false);
@@ -88,7 +73,7 @@ struct Job {
     group->SetAutoFlush(0);
     store.SetGroup(std::move(group));
     for (int n = 1; n <= count; ++n) {
-      Pnt point = Point(QString::number(100000 + n), 10000 + n % 1000, 10000 + n / 1000, 100);
+      Pnt point = Record(QString::number(100000 + n), 10000 + n % 1000, 10000 + n / 1000, 100);
       store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 0);
     }
     RawProcessingServices services;
@@ -99,8 +84,8 @@ struct Job {
     services.surveyState = &state;
     raw.SetProcessingServices(services);
 
-    Pnt back = Point("BS", 1100, 1000, 50);
-    Pnt at = Point("S", 1000, 1000, 50);
+    Pnt back = Record("BS", 1100, 1000, 50);
+    Pnt at = Record("S", 1000, 1000, 50);
     for (Pnt* p : {&back, &at}) {
       Pnt copy = *p;
       store.StorePoint(&copy, 1, 0, 1, 0, 0, 1, 0, 0, 0);
@@ -109,8 +94,8 @@ struct Job {
     }
     for (int leg = 1; leg <= kLegs; ++leg) {
       // A zigzag eastwards, each station a little off where it should be.
-      const Pnt next = Point(QStringLiteral("T%1").arg(leg), 1000 + (leg % 2) * 40.0 + leg * 0.0006,
-                             1000 + leg * 60.0 + leg * 0.0004, 50 + leg * 0.1);
+      const Pnt next = Record(QStringLiteral("T%1").arg(leg), 1000 + (leg % 2) * 40.0 + leg * 0.0006,
+                              1000 + leg * 60.0 + leg * 0.0004, 50 + leg * 0.1);
       // A bench's own job: the disk does not fill.
       (void)raw.WriteSetupRecords(at, &back, azm(at, back), Sight(at, back), 1.5);
       Pnt stored = next;
@@ -122,7 +107,7 @@ struct Job {
     store.Group()->SetAutoFlush(1);
     raw.CloseRaw();
     QFile::copy(folder.filePath("Job.raw"), folder.filePath("Traverse.raw"));
-    Pnt known = Point("K", 1000 + (kLegs - 1) % 2 * 40.0, 1000 + (kLegs - 1) * 60.0, 50 + (kLegs - 1) * 0.1);
+    Pnt known = Record("K", 1000 + (kLegs - 1) % 2 * 40.0, 1000 + (kLegs - 1) * 60.0, 50 + (kLegs - 1) * 0.1);
     store.StorePoint(&known, 1, 0, 1, 0, 0, 1, 0, 0, 0);
   }
 };

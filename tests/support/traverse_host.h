@@ -1,0 +1,26 @@
+#pragma once
+
+// Raw processing above a measurement controller, as the program's own host makes it: the controller's
+// traverse follows the traverse shots of the file, and the instrument height is kept for the shots after it;
+// everything else raw processing reaches above the file does nothing.
+
+#include "data/raw_processing.h"
+#include "measure/survey_controller.h"
+#include "setup/setup_record.h"
+
+class TraverseHost : public IRawProcessingHost {
+ public:
+  explicit TraverseHost(CSurveyController& controller) : m_controller(controller) {}
+  void ClearTraverse() override { m_controller.traverse.ResetTraverse(); }
+  void StartTraverse(const COrientate& setup) override {
+    COrientate start = setup;
+    m_controller.traverse.StartTraverse(start);
+  }
+  void AddTraverseLeg(const Pnt& foresight, int kind) override { m_controller.traverse.AddLeg(foresight, kind); }
+  void SetInstrumentHeight(double metres) override { m_height = metres; }
+  [[nodiscard]] double GetInstrumentHeight() const override { return m_height; }
+
+ private:
+  CSurveyController& m_controller;
+  double m_height = 1.5;
+};
