@@ -28,12 +28,6 @@
 
 namespace {
 
-/// Runs the program clock ten times fast: the receiver's replies come at once, its set-up waits pass quickly.
-struct TenTimesFast {
-  TenTimesFast() { Clock::SetSpeed(10); }
-  ~TenTimesFast() { Clock::SetSpeed(1); }
-};
-
 /// Makes the rover profile drive the Altus receiver on COM3 with its own antenna 1.8 m up.
 bool UseAltusRover(CQuenterlodeApp& app) {
   if (!UseRoverOnCom3(app)) return false;

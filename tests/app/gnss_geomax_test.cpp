@@ -32,11 +32,6 @@ void ChooseFromTable(ScreenDriver& driver, int rows) {
       });
 }
 
-struct TenTimesFast {
-  TenTimesFast() { Clock::SetSpeed(10); }
-  ~TenTimesFast() { Clock::SetSpeed(1); }
-};
-
 const QByteArray kRtcm(
     "\xD3\x00\x13\x3E\xD7\xD3\x02\x02\x98\x0E\xDE\xEF\x34\xB4\xBD\x62\xAC\x09\x41\x98\x6F\x33\x36\x0B\x98", 25);
 

@@ -22,8 +22,7 @@ namespace {
 /// The scripted receiver streaming on the port COM3 stands for, the program clock ten times fast so that its
 /// replies come at once and its polls pass quickly; COM3 is free and the clock normal again when it goes.
 struct JavadOnCom3 {
-  JavadOnCom3() { Clock::SetSpeed(10); }
-  ~JavadOnCom3() { Clock::SetSpeed(1); }
+  TenTimesFast fast;
   javad_peer::Receiver receiver;
   CableOnCom3 cable{receiver};
 };

@@ -54,6 +54,13 @@ struct FastClock {
   ~FastClock() { Clock::SetSpeed(1); }
 };
 
+/// Runs the program clock ten times fast while it lives: a scripted receiver's replies come at once, and its
+/// set-up waits and polls pass quickly.
+struct TenTimesFast {
+  TenTimesFast() { Clock::SetSpeed(10); }
+  ~TenTimesFast() { Clock::SetSpeed(1); }
+};
+
 /// A simulated NMEA receiver on a pseudo-terminal that COM3 stands for, standing on one spot in UTM zone
 /// 11 north: an epoch every 20 ms of real time (a second of a program clock run 50 times fast). What the
 /// handheld writes to it are corrections, which it keeps and which give it an RTK fix.
