@@ -9,6 +9,8 @@
 #include "data/ui/coordinate_database_dialog.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
+#include "support/file_bytes.h"
+#include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -22,20 +24,6 @@
 #include <QTimer>
 
 namespace {
-
-Pnt Record(const char* name, double n, double e, double z) {
-  Pnt point;
-  point.name = QString::fromLatin1(name);
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
-
-QString FileText(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 /// Works the bar of `slot` once the menu that opened it has gone and the bar shows, then taps its Close.
 template <class Bar>
@@ -99,13 +87,13 @@ TEST(CogoMenu, TheInverseAndTheTraverseKeepTheirAnswersAndGiveTheMainMenuBack) {
   RunProgram(home.path());
   driver.Finish();
 
-  const QString history = FileText(home.filePath("Jobs/Site/CogoCalcs.txt"));
+  const QString history = QString::fromUtf8(ReadFile(home.filePath("Jobs/Site/CogoCalcs.txt")));
   EXPECT_TRUE(history.startsWith(u"Inverse\r\nFrom: 1")) << history.toStdString();
   // The site keeps the program's first units, feet and inches.
   EXPECT_TRUE(history.contains(u"Distance: 100'0\"")) << history.toStdString();
   EXPECT_TRUE(history.contains(u"Result: 3  N 1025'0\"")) << history.toStdString();
   EXPECT_TRUE(history.contains(u"\r\n\r\nTraverse\r\n")) << history.toStdString();
-  const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
+  const QString raw = QString::fromUtf8(ReadFile(home.filePath("Jobs/Site/Site.raw")));
   EXPECT_TRUE(raw.contains(u"OB,OP2,FP")) << raw.toStdString();
 }
 
@@ -159,11 +147,11 @@ TEST(CogoMenu, TheCoordinateDatabasesRotateMovesOnlyItsChosenPointWithAnAdjusted
   RunProgram(home.path());
   driver.Finish();
 
-  const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
+  const QString raw = QString::fromUtf8(ReadFile(home.filePath("Jobs/Site/Site.raw")));
   // 2 lay 100 ft east of 1; turned a quarter clockwise about 1 it lies 100 ft south of it.
   EXPECT_TRUE(raw.contains(u"AP,PN2,N 900.0000,E 1000.0000,EL100.0000")) << raw.toStdString();
   EXPECT_FALSE(raw.contains(u"AP,PN1")) << "the pivot was not chosen";
-  const QString history = FileText(home.filePath("Jobs/Site/CogoCalcs.txt"));
+  const QString history = QString::fromUtf8(ReadFile(home.filePath("Jobs/Site/CogoCalcs.txt")));
   EXPECT_TRUE(history.startsWith(u"Rotate, translate and scale\r\n")) << history.toStdString();
 }
 

@@ -15,6 +15,8 @@
 #include "linework/ui/draw_toolbar.h"
 #include "linework/ui/template_toolbars.h"
 #include "platform/widgets/button.h"
+#include "support/file_bytes.h"
+#include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -31,20 +33,6 @@
 #include <functional>
 
 namespace {
-
-Pnt Record(const char* name, double n, double e, double z) {
-  Pnt point;
-  point.name = QString::fromLatin1(name);
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
-
-QString FileText(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 void Enter(CEditEx* field, const QString& text) {
   field->setText(text);
@@ -238,7 +226,7 @@ TEST(DrawToolbar, ABuildingIsDrawnFromAStoredPointAndItsStepsAreUndoneAndDrawnAg
   EXPECT_EQ(placedFigures, 2) << "the building and its placed copy";
   EXPECT_TRUE(closed);
   for (const std::optional<Pnt>& corner : corners) EXPECT_TRUE(corner.has_value());
-  const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
+  const QString raw = QString::fromUtf8(ReadFile(home.filePath("Jobs/Site/Site.raw")));
   EXPECT_TRUE(raw.contains("OB,OP1,FP2,AZ90.00000,ZE90.00000,SD10.0000,--")) << raw.toStdString();
   EXPECT_GT(raw.indexOf("DP,PN2"), raw.indexOf("OB,OP1,FP2,")) << raw.toStdString();
   // One observation for each side stored, the two drawn again among them; one deletion for each point that an
@@ -277,6 +265,6 @@ TEST(DrawToolbar, EachDistanceOfAConnectedLaserMeterStoresASegment) {
     driver->isConnected = 0;
     bar->OnCommand(CDrawToolbar::kClose);
   });
-  const QString raw = FileText(home.filePath("Jobs/Site/Site.raw"));
+  const QString raw = QString::fromUtf8(ReadFile(home.filePath("Jobs/Site/Site.raw")));
   EXPECT_TRUE(raw.contains("OB,OP1,FP2,AZ90.00000,ZE90.00000,SD10.0000,--")) << raw.toStdString();
 }

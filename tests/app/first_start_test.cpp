@@ -7,23 +7,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
-
 // A fill cut off by a power failure can leave names without contents: the next start fills those again,
 // and keeps every file the user has written to.
 TEST(FirstStart, AFileLeftEmptyIsFilledAgainAndAnEditedOneIsKept) {
   QTemporaryDir home;
   const QDir folder(home.path());
   ASSERT_TRUE(FillProgramFolderFromResources(home.path()).ok);
-  const QByteArray tips = ReadAll(folder.filePath("Help/StartTips.txt"));
-  const QByteArray codes = ReadAll(folder.filePath("default.csv"));
+  const QByteArray tips = ReadFile(folder.filePath("Help/StartTips.txt"));
+  const QByteArray codes = ReadFile(folder.filePath("default.csv"));
   ASSERT_FALSE(tips.isEmpty());
   ASSERT_FALSE(codes.isEmpty());
 
@@ -31,8 +22,8 @@ TEST(FirstStart, AFileLeftEmptyIsFilledAgainAndAnEditedOneIsKept) {
   WriteFile(folder.filePath("default.csv"), "TREE,Tree\n");
   const FirstStartResult again = FillProgramFolderFromResources(home.path());
   ASSERT_TRUE(again.ok) << again.error.toStdString();
-  EXPECT_EQ(ReadAll(folder.filePath("Help/StartTips.txt")), tips);
-  EXPECT_EQ(ReadAll(folder.filePath("default.csv")), QByteArray("TREE,Tree\n"));
+  EXPECT_EQ(ReadFile(folder.filePath("Help/StartTips.txt")), tips);
+  EXPECT_EQ(ReadFile(folder.filePath("default.csv")), QByteArray("TREE,Tree\n"));
   EXPECT_TRUE(folder.exists("mapping"));
 }
 

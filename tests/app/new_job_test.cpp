@@ -11,6 +11,7 @@
 #include "app/texts.h"
 #include "platform/base/format.h"
 #include "platform/base/ini_file.h"
+#include "support/file_bytes.h"
 #include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
@@ -31,12 +32,6 @@
 #include <QTimer>
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
 
 CComboEx* Combo(Screen& screen, const char* name) { return screen.Dialog().findChild<CComboEx*>(name); }
 
@@ -95,10 +90,10 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   // The data folder is the program folder, which the first start gave its library of feature codes; the new
   // project's automap table is a copy of it. Only a data folder without that library gives the table of the
   // header line alone (167 bytes).
-  const QByteArray library = ReadAll(home.path() + "/default.csv");
+  const QByteArray library = ReadFile(home.path() + "/default.csv");
   EXPECT_GT(library.size(), 167);
-  EXPECT_EQ(ReadAll(job + "Site12_automap.csv"), library);
-  const QList<QByteArray> raw = ReadAll(job + "Site12.raw").split('\n');
+  EXPECT_EQ(ReadFile(job + "Site12_automap.csv"), library);
+  const QList<QByteArray> raw = ReadFile(job + "Site12.raw").split('\n');
   ASSERT_GE(raw.size(), 3);
   EXPECT_EQ(raw[0], "--Quenterlode v 1.0.8.5 (2013-12-05)");
   EXPECT_TRUE(raw[1].startsWith("JB,NMSite12,")) << raw[1].toStdString();
@@ -143,7 +138,7 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   RunProgram(home.path());
   driver.Finish();
-  const QList<QByteArray> again = ReadAll(job + "Site12.raw").trimmed().split('\n');
+  const QList<QByteArray> again = ReadFile(job + "Site12.raw").trimmed().split('\n');
   ASSERT_EQ(again.size(), 3 + 3 + 1 + 8)
       << "note, job header and mode record at each opening, one mode record from the units page, eight job notes";
   EXPECT_EQ(again[3], "--Quenterlode v 1.0.8.5 (2013-12-05)");
@@ -173,7 +168,7 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
       .Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); });
   RunProgram(home.path());
   driver.Finish();
-  const QList<QByteArray> third = ReadAll(job + "Site12.raw").trimmed().split('\n');
+  const QList<QByteArray> third = ReadFile(job + "Site12.raw").trimmed().split('\n');
   ASSERT_EQ(third.size(), again.size() + 3) << "note, job header and mode record at the opening";
   EXPECT_TRUE(third[third.size() - 2].startsWith("JB,NMSite12,")) << third[third.size() - 2].toStdString();
   EXPECT_TRUE(third.back().startsWith("MO,AD2,UN1,SF0.999600")) << third.back().toStdString();

@@ -15,6 +15,7 @@
 #include "platform/widgets/button.h"
 #include "support/file_bytes.h"
 #include "support/full_disk.h"
+#include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -31,15 +32,6 @@
 #include <memory>
 
 namespace {
-
-Pnt Record(const char* name, double n, double e, double z) {
-  Pnt point;
-  point.name = QString::fromLatin1(name);
-  point.northing = n;
-  point.easting = e;
-  point.elevation = z;
-  return point;
-}
 
 /// Works the open bar once the file screen `browser` has gone: the bar reads the chosen file as the screen
 /// closes, before the program next turns to its events, so the work is queued for then rather than waited
