@@ -97,6 +97,14 @@ ScreenDriver& ToCurveEditor(ScreenDriver& driver) {
       .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Curve Editor"); });
 }
 
+/// From the main menu to the settings of a new alignment named `name`.
+ScreenDriver& ToNewAlignment(ScreenDriver& driver, const QString& name) {
+  return driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Alignments"); })
+      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Tap("New"); })
+      .Expect("CPrompt", [name](Screen& prompt) { TypeIntoPrompt(prompt, name); });
+}
+
 /// Types the example curve: from the origin due north, turning through 90 degrees on a radius of 100.
 void TypeExampleCurve(Screen& screen) {
   SetValue(screen, roads::kCurveRowStartNorthing, "0");
@@ -126,10 +134,7 @@ TEST(RoadScreens, ARoadEnteredThroughTheScreensIsSavedReadBackWithItsJointsAndSt
   Pnt staked;
   double stakedSide = 0;
   ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Alignments"); })
-      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Tap("New"); })
-      .Expect("CPrompt", [](Screen& prompt) { TypeIntoPrompt(prompt, "Main"); })
+  ToNewAlignment(driver, "Main")
       .Expect("CAlignSettings",
               [&](Screen& screen) {
                 screen.Type(app.Units().GetCoordinateLabel(0, 1, false, -1), "1000");
@@ -335,10 +340,7 @@ TEST(RoadScreens, TheRoadSettingsKeepWhatIsNotTypedAndADeletedRoadIsForgotten) {
   const lx::AlignmentQV* settingsRoad = nullptr;
   bool deleted = false;
   ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Alignments"); })
-      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Tap("New"); })
-      .Expect("CPrompt", [](Screen& prompt) { TypeIntoPrompt(prompt, "Main"); })
+  ToNewAlignment(driver, "Main")
       .Expect("CAlignSettings",
               [&](Screen& screen) {
                 const QString north = app.Units().GetCoordinateLabel(0, 1, false, -1);
@@ -427,10 +429,7 @@ TEST(RoadScreens, AChainTakenFromALineWithAnArcLeavesTheCentreOutAndSaysSo) {
   CQuenterlodeApp app;
   QStringList names, stored, told;
   ScreenDriver driver;
-  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Alignments"); })
-      .Expect("CAlignmentDlg", [](Screen& screen) { screen.Tap("New"); })
-      .Expect("CPrompt", [](Screen& prompt) { TypeIntoPrompt(prompt, "Kerb"); })
+  ToNewAlignment(driver, "Kerb")
       .Expect("CAlignSettings",
               [&](Screen& screen) {
                 screen.Type(app.Units().GetCoordinateLabel(0, 1, false, -1), "1000");
