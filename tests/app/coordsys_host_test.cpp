@@ -11,13 +11,11 @@
 #include "coordsys/local_transformation.h"
 #include "coordsys/texts.h"
 #include "coordsys/ui/texts.h"
-#include "data/ui/coordinate_database_dialog.h"
 #include "landxml/cgpoint_qv.h"
 #include "map/ui/map_widget.h"
 #include "map/ui/select_point_toolbar.h"
 #include "map/view.h"
 #include "platform/base/ini_file.h"
-#include "platform/widgets/grid.h"
 #include "support/file_bytes.h"
 #include "ui/edit.h"
 
@@ -112,14 +110,7 @@ TEST(CoordSysHost, APairsPointIsPickedOnTheMapTypedOrListedInThePointBarAndCance
                 listed = bar()->SelectedPoint()->name;
                 bar()->OnCancel();
               })
-      .Expect("CCgPointDBFDlg",
-              [](Screen& screen) {
-                auto* list = dynamic_cast<CCgPointDBFDlg*>(QApplication::activeModalWidget());
-                ASSERT_NE(list, nullptr);
-                for (int row = 1; row <= list->Grid()->GetRowCount(); ++row)
-                  if (list->Grid()->GetItemText(row, 0) == "8") list->Grid()->SetSelectedRow(row);
-                screen.Tap("Use");
-              })
+      .Expect("CCgPointDBFDlg", [](Screen& screen) { UsePointFromList(screen, "8"); })
       .Expect("CLTPairsDlg",
               [&](Screen& screen) {
                 modes.push_back(app.GetFrame()->GetFrameMode());

@@ -7,7 +7,6 @@
 #include "app/main_frame.h"
 #include "app/map_objects.h"
 
-#include "data/ui/coordinate_database_dialog.h"
 #include "data/ui/texts.h"
 #include "support/point_record.h"
 
@@ -22,7 +21,6 @@
 #include "map/view.h"
 #include "measure/survey_controller.h"
 #include "platform/widgets/button.h"
-#include "platform/widgets/grid.h"
 #include "support/program_site.h"
 #include "support/screen_driver.h"
 
@@ -44,6 +42,13 @@ namespace {
 /// Points 7 and 8 of the project "Site", a millimetre apart.
 std::vector<Pnt> SevenAndEight() {
   return {Record("7", 10000000.000, 500000.000, 100, "IP"), Record("8", 10000000.000, 500000.001, 100, "CP")};
+}
+
+/// Fits the map to the box from `west` to `east` and `south` to `north` metres off the corner of the site (E
+/// 500000, N 10000000), where points 7 and 8 stand.
+void FitAroundCorner(QLMView& view, double west, double east, double south, double north) {
+  const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
+  view.FitCameraToBox(e0 - west, e0 + east, n0 - south, n0 + north, 0, 0, 0);
 }
 
 struct PickTarget : IMapPickTarget {
@@ -96,8 +101,7 @@ TEST(MapPick, PanAndOrbitByTheMouseAndThePreviousViewBringsBackTheCameraBeforeTh
     auto* viewControl = dynamic_cast<CViewControlDlg*>(frame->Bar(FrameBar::ViewControl));
     ASSERT_NE(viewControl, nullptr);
     QLMView& view = frame->MapView();
-    const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-    view.FitCameraToBox(e0 - 10, e0 + 70, n0 - 10, n0 + 50, 0, 0, 0);
+    FitAroundCorner(view, 10, 70, 10, 50);
     const scene::Camera fitted = view.GetCamera();
     viewControl->OnCommand(CViewControlDlg::kPan);
     ASSERT_NO_FATAL_FAILURE(DragOnMap(*frame, {100, 100}, {160, 130}));
@@ -155,9 +159,7 @@ TEST(MapPick, APointTappedOnTheMapReachesTheToolThatWaitsForIt) {
     ASSERT_NE(frame, nullptr);
     QLMView& view = frame->MapView();
     // Both points, a millimetre apart, fill the window.
-    const double e0 = 500000.000 - view.Model().Origin()[0];
-    const double n0 = 10000000.000 - view.Model().Origin()[1];
-    view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
+    FitAroundCorner(view, 0.002, 0.003, 0.002, 0.002);
     frame->SetMouseOperator(2, &target);
     TapMapAt(*frame, Record("8", 10000000.000, 500000.001, 100, "CP"));
     TapMapAt(*frame, Record("7", 10000000.000, 500000.000, 100, "IP"));
@@ -194,8 +196,7 @@ TEST(MapPick, ThePointToolTakesOneOfTwoCoincidentPointsEditsAndDeletesIt) {
         CMainFrame* frame = app.GetFrame();
         ASSERT_NE(frame, nullptr);
         QLMView& view = frame->MapView();
-        const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-        view.FitCameraToBox(e0 - 10, e0 + 10, n0 - 10, n0 + 10, 0, 0, 0);
+        FitAroundCorner(view, 10, 10, 10, 10);
         // "Multiple Pts" offers both points; the second is chosen.
         QTimer::singleShot(0, [&] {
           auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -265,8 +266,7 @@ TEST(MapPick, TheViewControlBarOpensThe3DBarWhoseCentringTakesAPointPickedOnTheM
     bar3D->OnPickPoint();
     modes.push_back(frame->GetFrameMode());
     QLMView& view = frame->MapView();
-    const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-    view.FitCameraToBox(e0 - 0.002, e0 + 0.003, n0 - 0.002, n0 + 0.002, 0, 0, 0);
+    FitAroundCorner(view, 0.002, 0.003, 0.002, 0.002);
     TapMapAt(*frame, Record("8", 10000000.000, 500000.001, 100, "CP"));
     auto* selectPoint = dynamic_cast<CSelectPointToolbar*>(frame->Bar(FrameBar::SelectPointToolbar));
     ASSERT_NE(selectPoint, nullptr);
@@ -357,8 +357,7 @@ TEST(MapPick, ATapOnEmptyGroundOpensTheMapToolbarWhichMeasuresFromPlaceToPlace) 
     ASSERT_NE(frame, nullptr);
     app.Settings().mapToolbar = true;
     QLMView& view = frame->MapView();
-    const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-    view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
+    FitAroundCorner(view, 50, 50, 50, 50);
     TapMapAt(*frame, Record("", 10000000, 500020, 100, ""));
     mode = frame->GetFrameMode();
     auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
@@ -392,8 +391,7 @@ TEST(MapPick, ASetUpCompletedWhileTheMapToolbarIsShownOffersItsTurnAtOnce) {
     // The turn asks only whether the instrument is connected; no link is opened here.
     driver->isConnected = 1;
     QLMView& view = frame->MapView();
-    const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
-    view.FitCameraToBox(e0 - 50, e0 + 50, n0 - 50, n0 + 50, 0, 0, 0);
+    FitAroundCorner(view, 50, 50, 50, 50);
     TapMapAt(*frame, Record("", 10000000, 500020, 100, ""));
     auto* bar = dynamic_cast<CMapToolbar*>(frame->Bar(FrameBar::MapToolbar));
     ASSERT_NE(bar, nullptr);
@@ -424,9 +422,8 @@ TEST(MapPick, ThePointToolsListStakeInverseDrawAndOffsetReachTheirTools) {
         CMainFrame* frame = app.GetFrame();
         ASSERT_NE(frame, nullptr);
         QLMView& view = frame->MapView();
-        const double e0 = 500000 - view.Model().Origin()[0], n0 = 10000000 - view.Model().Origin()[1];
         // Close enough in for points 7 and 8, a millimetre apart, to be picked one by one.
-        view.FitCameraToBox(e0 - 0.005, e0 + 0.005, n0 - 0.005, n0 + 0.005, 0, 0, 0);
+        FitAroundCorner(view, 0.005, 0.005, 0.005, 0.005);
         // With the collection row of the topo toolbars the list is the point list.
         frame->ShowTopoToolbars(1, 0);
         TapMapAt(*frame, Record("7", 10000000.000, 500000.000, 100, "IP"));
@@ -447,14 +444,7 @@ TEST(MapPick, ThePointToolsListStakeInverseDrawAndOffsetReachTheirTools) {
       },
       [&](ScreenDriver& driver) {
         driver
-            .Expect("CCgPointDBFDlg",
-                    [](Screen& screen) {
-                      auto* list = dynamic_cast<CCgPointDBFDlg*>(QApplication::activeModalWidget());
-                      ASSERT_NE(list, nullptr);
-                      for (int row = 1; row <= list->Grid()->GetRowCount(); ++row)
-                        if (list->Grid()->GetItemText(row, 0) == "8") list->Grid()->SetSelectedRow(row);
-                      screen.Tap("Use");
-                    })
+            .Expect("CCgPointDBFDlg", [](Screen& screen) { UsePointFromList(screen, "8"); })
             // Staking starts from the bar's point and asks first for the instrument it needs.
             .Expect("CPrompt",
                     [&](Screen& screen) {

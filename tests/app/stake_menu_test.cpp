@@ -4,11 +4,9 @@
 #include "app/document.h"
 #include "app/main_frame.h"
 #include "app/topo_toolbars.h"
-#include "data/ui/coordinate_database_dialog.h"
 #include "map/ui/map_widget.h"
 #include "map/view.h"
 #include "platform/widgets/button.h"
-#include "platform/widgets/grid.h"
 #include "stakeout/ui/texts.h"
 #include "support/point_record.h"
 #include "support/program_site.h"
@@ -117,13 +115,7 @@ TEST(StakeMenu, TheElevationToStakeIsTakenFromAPointPickedFromTheList) {
                       screen.Tap("Cancel");
                     })
             // The list is the coordinate database in its pick mode.
-            .Expect("CCgPointDBFDlg", [](Screen& screen) {
-              auto* list = dynamic_cast<CCgPointDBFDlg*>(QApplication::activeModalWidget());
-              ASSERT_NE(list, nullptr);
-              for (int row = 1; row <= list->Grid()->GetRowCount(); ++row)
-                if (list->Grid()->GetItemText(row, 0) == "8") list->Grid()->SetSelectedRow(row);
-              screen.Tap("Use");
-            });
+            .Expect("CCgPointDBFDlg", [](Screen& screen) { UsePointFromList(screen, "8"); });
       });
   // The site's distances are in feet and inches.
   EXPECT_EQ(before, "0'0\"");

@@ -3,10 +3,12 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/main_frame.h"
+#include "data/ui/coordinate_database_dialog.h"
 #include "map/model.h"
 #include "map/ui/map_widget.h"
 #include "map/view.h"
 #include "platform/base/ini_file.h"
+#include "platform/widgets/grid.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -102,4 +104,12 @@ void TapMapAt(CMainFrame& frame, double easting, double northing, double elevati
   QMouseEvent release(QEvent::MouseButtonRelease, pixel, map->mapToGlobal(pixel), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(map, &release);
+}
+
+void UsePointFromList(Screen& list, const QString& name) {
+  auto* dialog = dynamic_cast<CCgPointDBFDlg*>(QApplication::activeModalWidget());
+  ASSERT_NE(dialog, nullptr);
+  for (int row = 1; row <= dialog->Grid()->GetRowCount(); ++row)
+    if (dialog->Grid()->GetItemText(row, 0) == name) dialog->Grid()->SetSelectedRow(row);
+  list.Tap("Use");
 }

@@ -15,6 +15,7 @@ class IniFile;
 class QByteArray;
 class QString;
 class QTemporaryDir;
+class Screen;
 class ScreenDriver;
 
 /// Makes the project Jobs/Site in `home` holding `points` (stored as new points of no role), and the settings
@@ -54,3 +55,6 @@ void TapMapAt(CMainFrame& frame, double easting, double northing, double elevati
 inline void TapMapAt(CMainFrame& frame, const Pnt& point) {
   TapMapAt(frame, point.easting, point.northing, point.elevation);
 }
+
+/// Chooses the point `name` in the coordinate database's list, opened to pick a point, and takes it with "Use".
+void UsePointFromList(Screen& list, const QString& name);
