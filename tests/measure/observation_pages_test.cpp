@@ -24,14 +24,6 @@ class ControllerSetup : public ISetupSource {
   COrientate setup;
 };
 
-Shot Observation(double horizontal, double zenith, double slope) {
-  Shot shot;
-  shot.horizontalAngle = horizontal;
-  shot.zenith = zenith;
-  shot.slopeDistance = slope;
-  return shot;
-}
-
 /// An instrument over point 1 (E 1000, N 2000, Z 10) at 1.5, oriented to north, in metres and degrees.
 struct Pages : ::testing::Test {
   void SetUp() override {
@@ -80,7 +72,7 @@ struct Pages : ::testing::Test {
 };
 
 TEST_F(Pages, ATotalStationReadingFillsItsThreePages) {
-  pages.ShowTotalStationReading(Observation(90, 80, 100), Observation(90, 80, 100), {});
+  pages.ShowTotalStationReading(Shot{90, 80, 100}, Shot{90, 80, 100}, {});
   EXPECT_EQ(pages.DisplayMode(), kObservationTotalStation);
   EXPECT_EQ(pages.PageCount(), 3);
   EXPECT_EQ(pages.Page(0).labels[0], "HA");
@@ -102,7 +94,7 @@ TEST_F(Pages, ATotalStationReadingFillsItsThreePages) {
 }
 
 TEST_F(Pages, FaceTwoShowsAPositiveHorizontalDistance) {
-  pages.ShowTotalStationReading(Observation(270, 280, 100), Observation(270, 280, 100), {});
+  pages.ShowTotalStationReading(Shot{270, 280, 100}, Shot{270, 280, 100}, {});
   EXPECT_EQ(Values(1)[1], utility.FormatDistance(100 * std::sin(80 * M_PI / 180)));
   EXPECT_FALSE(Values(1)[1].startsWith('-'));
 }
@@ -122,7 +114,7 @@ TEST_F(Pages, MissingDistanceSetupOrAMessage) {
   };
   for (const Case& c : cases) {
     complete = c.complete;
-    pages.ShowTotalStationReading(Observation(90, 80, c.slope), Observation(90, 80, c.slope), c.message);
+    pages.ShowTotalStationReading(Shot{90, 80, c.slope}, Shot{90, 80, c.slope}, c.message);
     EXPECT_EQ(!Values(0)[2].isEmpty(), c.distances) << c.what;
     EXPECT_EQ(!Values(1)[1].isEmpty(), c.distances) << c.what;
     if (c.message.isEmpty()) {
@@ -168,7 +160,7 @@ TEST_F(Pages, AGnssPositionWithoutASolutionKeepsTheWaitingTexts) {
 }
 
 TEST_F(Pages, StakingAddsTheStakePageAndEndingItGoesBackToPageZero) {
-  pages.ShowTotalStationReading(Observation(90, 80, 100), Observation(90, 80, 100), {});
+  pages.ShowTotalStationReading(Shot{90, 80, 100}, Shot{90, 80, 100}, {});
   const std::array<QString, 3> labels{"dN", "dE", "dZ"}, values{"0.1", "0.2", "0.3"};
   pages.SetStakePage(0, labels, values, {255, 0, 0});
   EXPECT_EQ(pages.PageCount(), 3) << "outside staking the stake page is not written";
@@ -181,7 +173,7 @@ TEST_F(Pages, StakingAddsTheStakePageAndEndingItGoesBackToPageZero) {
   EXPECT_EQ(pages.Page(3).values[0], "0.1");
   EXPECT_EQ(pages.Page(3).colours[0], 255);
   // A reading while staking keeps the mode.
-  pages.ShowTotalStationReading(Observation(91, 80, 100), Observation(91, 80, 100), {});
+  pages.ShowTotalStationReading(Shot{91, 80, 100}, Shot{91, 80, 100}, {});
   EXPECT_EQ(pages.DisplayMode(), kObservationTotalStationStaking);
   pages.NextPage();
   EXPECT_EQ(pages.CurrentPage(), 0) << "paging wraps after the last page";

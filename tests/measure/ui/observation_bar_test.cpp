@@ -14,14 +14,6 @@
 
 namespace {
 
-Shot Observation(double horizontal, double zenith, double slope) {
-  Shot shot;
-  shot.horizontalAngle = horizontal;
-  shot.zenith = zenith;
-  shot.slopeDistance = slope;
-  return shot;
-}
-
 struct Bar : ::testing::Test {
   void SetUp() override {
     utility.SetDistanceUnit(units::kMetre, false);
@@ -41,7 +33,7 @@ struct Bar : ::testing::Test {
 };
 
 TEST_F(Bar, AReadingFromAnotherThreadShowsOnTheScreensThread) {
-  std::thread status([this] { bar.ShowTotalStationReading(Observation(90, 80, 100), Observation(90, 80, 100), {}); });
+  std::thread status([this] { bar.ShowTotalStationReading(Shot{90, 80, 100}, Shot{90, 80, 100}, {}); });
   status.join();
   EXPECT_TRUE(bar.Value(0)->text().isEmpty()) << "nothing is formatted off the screen's thread";
   QCoreApplication::processEvents();
@@ -50,7 +42,7 @@ TEST_F(Bar, AReadingFromAnotherThreadShowsOnTheScreensThread) {
   EXPECT_EQ(bar.Value(0)->text(), utility.FormatAngle(90, 0, 0, 0, -1));
   EXPECT_EQ(bar.Value(2)->text(), utility.FormatDistance(100));
 
-  bar.ShowTotalStationReading(Observation(90, 80, 100), Observation(90, 80, 100), "No reply");
+  bar.ShowTotalStationReading(Shot{90, 80, 100}, Shot{90, 80, 100}, "No reply");
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   EXPECT_EQ(bar.Value(0)->text(), "No reply");

@@ -116,6 +116,13 @@ class SetupOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
     ASSERT_NO_FATAL_FAILURE(ConnectController(frame));
   }
   QStringList RawLines() const { return ReadRawFile(folder).split('\n', Qt::SkipEmptyParts); }
+  /// Measures the prism 50 east of point 1 in measure mode `mode`; the point stored as `name`, if it was.
+  std::optional<Pnt> MeasureEastPrism(int mode, const QString& name) {
+    station.Aim(M_PI / 2, M_PI / 2);
+    bar.SetMeasureMode(mode);
+    bar.OnMeasure();
+    return store.Lookup().FindPoint(name);
+  }
   static bool Has(const QStringList& lines, const QString& start) {
     for (const QString& line : lines)
       if (line.trimmed().startsWith(start)) return true;
@@ -162,10 +169,7 @@ TEST_F(SetupOnSimulator, SetUpOnAKnownPointAndABacksightThenShoot) {
   EXPECT_EQ(bar.GetMeasureMode(), controller.defaultMeasureMode);
   EXPECT_NEAR(driver.GetHeight(4), 1.5, 1e-9);
 
-  station.Aim(M_PI / 2, M_PI / 2);
-  bar.SetMeasureMode(kMeasureSideShot);
-  bar.OnMeasure();
-  const auto stored = store.Lookup().FindPoint("3");
+  const auto stored = MeasureEastPrism(kMeasureSideShot, "3");
   ASSERT_TRUE(stored.has_value());
   EXPECT_NEAR(stored->northing, 1000, 1e-4);
   EXPECT_NEAR(stored->easting, 1050, 1e-4);
@@ -193,10 +197,7 @@ TEST_P(SetupUnderProject, SetUpOnAKnownPointAndABacksightThenShoot) {
   EXPECT_NEAR(controller.currentSetup.backsightShot.zenith, 90, 1e-5) << "the setup keeps its backsight in face left";
   EXPECT_NEAR(driver.GetHeight(4), 1.5, 1e-9);
 
-  station.Aim(M_PI / 2, M_PI / 2);
-  bar.SetMeasureMode(kMeasureSideShot);
-  bar.OnMeasure();
-  const auto stored = store.Lookup().FindPoint("3");
+  const auto stored = MeasureEastPrism(kMeasureSideShot, "3");
   ASSERT_TRUE(stored.has_value());
   EXPECT_NEAR(stored->northing, form.Length(1000), 1e-4);
   EXPECT_NEAR(stored->easting, form.Length(1050), 1e-4);
@@ -240,10 +241,7 @@ TEST_F(SetupOnSimulator, ADistanceOffsetStoresThePointBesideThePrismWithItsOffse
   frame.offsets[0] = 2;
   frame.offsets[1] = 3;
   frame.offsets[2] = -0.4;
-  station.Aim(M_PI / 2, M_PI / 2);
-  bar.SetMeasureMode(kMeasureDistanceOffset);
-  bar.OnMeasure();
-  const auto stored = store.Lookup().FindPoint("3");
+  const auto stored = MeasureEastPrism(kMeasureDistanceOffset, "3");
   ASSERT_TRUE(stored.has_value());
   EXPECT_NEAR(stored->easting, 1052, 1e-4);
   EXPECT_NEAR(stored->northing, 997, 1e-4);
@@ -330,10 +328,7 @@ TEST_F(SetupOnSimulator, EveryDirectionTypeSetsUpByPointAndByAzimuthToTheTrueCoo
 
     const QString name = QString::number(++shotNumber);
     controller.SetNextPointName(name);
-    station.Aim(M_PI / 2, M_PI / 2);
-    bar.SetMeasureMode(kMeasureSideShot);
-    bar.OnMeasure();
-    const auto stored = store.Lookup().FindPoint(name);
+    const auto stored = MeasureEastPrism(kMeasureSideShot, name);
     ASSERT_TRUE(stored.has_value());
     EXPECT_NEAR(stored->northing, 1000, 1e-4);
     EXPECT_NEAR(stored->easting, 1000 + utility.ConvertDistance(50, kMetre, kCurrentUnit), 1e-4);
