@@ -4,9 +4,11 @@
 // lines a scripted receiver was sent; and the fixture of a driver connected to a scripted receiver.
 #include "gnss/core/gnss_config.h"
 #include "gnss/core/receiver_driver.h"
+#include "gnss/drivers/texts.h"
 #include "instruments/port_map.h"
 #include "platform/base/clock.h"
 #include "platform/base/sync.h"
+#include "platform/base/text.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -97,6 +99,16 @@ template <typename Sent>
   for (int k = 0; k < 5000 && !InOrder(sent(), expected); ++k)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return InOrder(sent(), expected);
+}
+
+/// `notices` is the one notice of a set-up that the receiver did not take: the receiver is not set up, and the
+/// notice names `command`.
+inline ::testing::AssertionResult NotSetUpNotice(const QStringList& notices, const char* command) {
+  if (notices.size() != 1) return ::testing::AssertionFailure() << notices.size() << " notices";
+  const QString& notice = notices[0];
+  if (!notice.startsWith(CLoadStr(text::ReceiverNotSetUpTitle) + ": ") || !notice.contains(command))
+    return ::testing::AssertionFailure() << notice.toStdString();
+  return ::testing::AssertionSuccess();
 }
 
 inline bool Contains(const Lines& sent, const QByteArray& line) {

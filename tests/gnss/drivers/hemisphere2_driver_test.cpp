@@ -147,10 +147,7 @@ TEST_F(Hemisphere2Receiver, ASetUpCommandTheReceiverDoesNotTakeIsNotTakenForSucc
     }
     host.notices.clear();
     EXPECT_EQ(Connect(), c.connects);
-    ASSERT_EQ(host.notices.size(), 1);
-    EXPECT_TRUE(host.notices[0].startsWith(CLoadStr(text::ReceiverNotSetUpTitle) + ": "))
-        << host.notices[0].toStdString();
-    EXPECT_TRUE(host.notices[0].contains(c.command)) << host.notices[0].toStdString();
+    EXPECT_TRUE(NotSetUpNotice(host.notices, c.command));
     driver.reset();
   }
 }
