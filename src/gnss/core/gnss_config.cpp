@@ -64,6 +64,23 @@ void ResetTolerance(structToleranceG2& mode, const Text& name, int solution, dou
   mode.StdDevHorz = mode.StdDevVert = deviation;
 }
 
+/// The serial settings of a port, under the keys `prefix` and "Port", "Baud", "Parity", "DataBits", "StopBits".
+void ReadSerial(const Reader& r, const QString& prefix, structPortSettings& port) {
+  port.Port = r.Int(prefix + "Port");
+  port.Baud = r.Int(prefix + "Baud");
+  port.DataBits = r.Int(prefix + "DataBits");
+  port.StopBits = r.Int(prefix + "StopBits");
+  port.Parity = r.Int(prefix + "Parity");
+}
+
+void WriteSerial(IniSectionWriter& w, const QString& prefix, const structPortSettings& port) {
+  w.Int(prefix + "Port", port.Port);
+  w.Int(prefix + "Baud", port.Baud);
+  w.Int(prefix + "Parity", port.Parity);
+  w.Int(prefix + "DataBits", port.DataBits);
+  w.Int(prefix + "StopBits", port.StopBits);
+}
+
 }  // namespace
 
 CGPSConfig::CGPSConfig(IGnssConfigHost* host) : m_host(host), m_models(ReceiverModels()), m_antennas(AntennaTable()) {
@@ -224,11 +241,7 @@ void CGPSConfig::ReadProfile(const IniFile& ini, const QString& section) {
   p.GNSSModel = std::uint32_t(ZeroAs(r.Int("GNSSModel"), int(kModelPlainNmea)));
   p.GNSSMode = r.Int("GNSSMode");
   p.GNSSPort = r.Int("GNSSPort");
-  p.port.Port = r.Int("Port");
-  p.port.Baud = r.Int("Baud");
-  p.port.DataBits = r.Int("DataBits");
-  p.port.StopBits = r.Int("StopBits");
-  p.port.Parity = r.Int("Parity");
+  ReadSerial(r, QString(), p.port);
   p.Flow = r.Int("Flow");
   p.port.BluetoothName = r.Wide("BluetoothName", 100);
   p.port.BluetoothAddress = r.Wide("BluetoothAddress", 30);
@@ -250,11 +263,7 @@ void CGPSConfig::ReadProfile(const IniFile& ini, const QString& section) {
   p.ReferenceHeight = r.Dbl("ReferenceHeight");
   p.CorrectionMode = r.Int("CorrectionMode");
   p.correctionPort = structPortSettings();
-  p.correctionPort.Port = r.Int("CorrectionPort");
-  p.correctionPort.Baud = r.Int("CorrectionBaud");
-  p.correctionPort.DataBits = r.Int("CorrectionDataBits");
-  p.correctionPort.StopBits = r.Int("CorrectionStopBits");
-  p.correctionPort.Parity = r.Int("CorrectionParity");
+  ReadSerial(r, QStringLiteral("Correction"), p.correctionPort);
   p.CorrectionFlow = r.Int("CorrectionFlow");
   p.CorrectionMsg = r.Int("CorrectionMsg");
   p.CorrectionMsgRTCM = r.Int("CorrectionMsgRTCM");
@@ -381,11 +390,7 @@ void CGPSConfig::WriteProfile(IniFile& ini, const QString& section, const struct
   w.Int("GNSSModel", int(p.GNSSModel));
   w.Int("GNSSMode", p.GNSSMode);
   w.Int("GNSSPort", p.GNSSPort);
-  w.Int("Port", p.port.Port);
-  w.Int("Baud", p.port.Baud);
-  w.Int("Parity", p.port.Parity);
-  w.Int("DataBits", p.port.DataBits);
-  w.Int("StopBits", p.port.StopBits);
+  WriteSerial(w, QString(), p.port);
   w.Int("Flow", p.Flow);
   w.Text("BluetoothName", p.port.BluetoothName);
   w.Text("BluetoothAddress", p.port.BluetoothAddress);
@@ -403,11 +408,7 @@ void CGPSConfig::WriteProfile(IniFile& ini, const QString& section, const struct
   w.Double("ReferenceLongitude", p.ReferenceLongitude);
   w.Double("ReferenceHeight", p.ReferenceHeight);
   w.Int("CorrectionMode", p.CorrectionMode);
-  w.Int("CorrectionPort", p.correctionPort.Port);
-  w.Int("CorrectionBaud", p.correctionPort.Baud);
-  w.Int("CorrectionParity", p.correctionPort.Parity);
-  w.Int("CorrectionDataBits", p.correctionPort.DataBits);
-  w.Int("CorrectionStopBits", p.correctionPort.StopBits);
+  WriteSerial(w, QStringLiteral("Correction"), p.correctionPort);
   w.Int("CorrectionFlow", p.CorrectionFlow);
   w.Int("CorrectionMsg", p.CorrectionMsg);
   w.Int("CorrectionMsgRTCM", p.CorrectionMsgRTCM);

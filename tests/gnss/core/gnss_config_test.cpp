@@ -206,6 +206,52 @@ TEST(GnssProfiles, StoringBackNeedsTheSameName) {
   EXPECT_EQ(ini.GetItemDblValue("GNSS02", "AntennaHeight"), 1.8);
 }
 
+TEST(GnssProfiles, TheReceiverAndCorrectionPortsKeepEachSettingUnderItsOwnKey) {
+  CGPSConfig config;
+  config.CreateSampleProfiles();
+  config.SelectProfile(1);
+  config.m_Profile.port.Port = 3;
+  config.m_Profile.port.Baud = 19200;
+  config.m_Profile.port.Parity = 2;
+  config.m_Profile.port.DataBits = 7;
+  config.m_Profile.port.StopBits = 1;
+  config.m_Profile.correctionPort.Port = 5;
+  config.m_Profile.correctionPort.Baud = 38400;
+  config.m_Profile.correctionPort.Parity = 1;
+  config.m_Profile.correctionPort.DataBits = 8;
+  config.m_Profile.correctionPort.StopBits = 2;
+  config.StoreWorkingProfile();
+  IniFile ini;
+  config.SaveProfiles(ini);
+  const struct {
+    const char* key;
+    int value;
+  } keys[] = {{"Port", 3},
+              {"Baud", 19200},
+              {"Parity", 2},
+              {"DataBits", 7},
+              {"StopBits", 1},
+              {"CorrectionPort", 5},
+              {"CorrectionBaud", 38400},
+              {"CorrectionParity", 1},
+              {"CorrectionDataBits", 8},
+              {"CorrectionStopBits", 2}};
+  for (const auto& [key, value] : keys) EXPECT_EQ(ini.GetItemIntValue("GNSS02", key), value) << key;
+  const QStringList order = ini.Keys("GNSS02");
+  EXPECT_EQ(order.indexOf("Port") + 4, order.indexOf("StopBits")) << "Port, Baud, Parity, DataBits, StopBits";
+  EXPECT_EQ(order.indexOf("CorrectionPort") + 4, order.indexOf("CorrectionStopBits"));
+
+  CGPSConfig reloaded;
+  reloaded.LoadProfiles(ini);
+  const structProfileG2& back = *reloaded.ProfileAt(1);
+  EXPECT_EQ(back.port.Baud, 19200);
+  EXPECT_EQ(back.port.Parity, 2);
+  EXPECT_EQ(back.port.DataBits, 7);
+  EXPECT_EQ(back.correctionPort.Port, 5);
+  EXPECT_EQ(back.correctionPort.StopBits, 2);
+  EXPECT_EQ(back.correctionPort.Parity, 1);
+}
+
 TEST(GnssProfiles, DeletingKeepsEachRoleOnItsProfile) {
   CGPSConfig config;
   config.ResetWorkingProfile();
