@@ -1,5 +1,6 @@
 #include "instruments/ui/instrument_bar.h"
 
+#include "instruments/driver_edm_modes.h"
 #include "instruments/level_bubble.h"
 #include "instruments/t2.h"
 #include "instruments/texts.h"
@@ -307,12 +308,40 @@ void CT2DialogBar::ApplyModeTarget(bool apply, IProgress* progress) {
   const int side = row ? row->targetSide : 1;
   m_driver.SetTargetSide(side);
   if (m_driver.GetCurrentHeightKind() != 3) m_driver.SetCurrentHeightKind(side);
+  if (!apply) return;
+  TakeTargetEdmMode(side, progress);
   // A mode or constant not taken now goes again before the next distance, which reports the failure.
-  if (apply && m_driver.isConnected) (void)m_driver.ApplyEdmMode(progress);
+  if (m_driver.isConnected) (void)m_driver.ApplyEdmMode(progress);
+}
+
+void CT2DialogBar::TakeTargetEdmMode(int side, IProgress* progress) {
+  CTargetCollection* targets = m_driver.TargetCollection();
+  CTarget* target = targets ? targets->GetCurrentTarget(side == 2 ? 2 : 1) : nullptr;
+  if (!target) return;
+  // A backsight prism measured in the foresight's reflectorless mode (or the other way round) reads the wrong
+  // surface or nothing. A mode the model lacks, or one that does not suit the target, gives way to the
+  // model's first that does.
+  CDriverEdmModes modes(m_driver);
+  target->SyncEdmMode(&modes);
+  const int mode = target->GetEdmMode();
+  if (side == m_edmSide && mode == m_edmOfTarget) return;
+  m_edmSide = side;
+  m_edmOfTarget = mode;
+  if (!T2::IsValidEdmIndex(mode) || m_driver.GetEdmModeName(mode).isEmpty()) return;
+  (void)m_driver.SetEdmMode(mode, m_driver.isConnected ? 1 : 0, progress);
 }
 
 void CT2DialogBar::ResetForInstrument() {
   m_ready = true;
+  // The connect gives the instrument the foresight target's EDM mode; a switch of the auto-location leaves it
+  // in the locator's. Only in the first case is that mode the foresight's already.
+  m_edmSide = 0;
+  CTargetCollection* targets = m_driver.TargetCollection();
+  if (const CTarget* target = targets ? targets->GetCurrentTarget(1) : nullptr;
+      target && target->GetEdmMode() == m_driver.GetEdmModeIndex()) {
+    m_edmSide = 1;
+    m_edmOfTarget = target->GetEdmMode();
+  }
   if (IsTotalStationKind()) {
     const int mode =
         m_controller.defaultMeasureMode == kDefaultMeasureModeFirst ? kMeasureSideShotAuto : kMeasureSideShot;

@@ -179,8 +179,10 @@ class CT2DialogBar : public CKWToolbar {
   void ShowMeasureModeMenu();
   /// The current mode's option menu (command 1609).
   void ShowModeOptionMenu();
-  /// Sends the bar's current mode to the instrument: its target side and height kind and, with `apply` and a
-  /// connected instrument, the EDM mode (`progress` shows the exchange; null for none).
+  /// Sends the bar's current mode to the instrument: its target side and height kind and, with `apply` (the
+  /// bar is about to measure), the EDM mode of that side's current target when the side or the target's mode
+  /// changed since the last shot, then the EDM mode to a connected instrument (`progress` shows the exchange;
+  /// null for none). A mode picked from the EDM list stays for the shots of the same side and target.
   void ApplyModeTarget(bool apply, IProgress* progress);
   /// After a connect or a change of instrument: the bar is ready and takes the default mode of the kind.
   void ResetForInstrument();
@@ -303,6 +305,9 @@ class CT2DialogBar : public CKWToolbar {
   void OptionMultiSet();
   void OptionResection();
   void OptionOccupyRoom();
+  /// Gives the driver the EDM mode of the current target of `side`, made valid for the model, when the side
+  /// or that mode is not the one given last.
+  void TakeTargetEdmMode(int side, IProgress* progress);
 
   T2& m_driver;
   CSurveyController& m_controller;
@@ -313,6 +318,10 @@ class CT2DialogBar : public CKWToolbar {
   int m_totalStationMode = kMeasureSideShot;
   bool m_ready = false;
   bool m_measuring = false;
+  /// The side and the target's EDM mode that the last shot took; side 0 after a connect that left the
+  /// instrument in another mode.
+  int m_edmSide = 0;
+  int m_edmOfTarget = -1;
   Shot m_lastShot;
   Shot m_lastManualShot;
   std::vector<CBtn*> m_buttons;

@@ -53,14 +53,6 @@ void RefuseField(CEditEx* edit, const Text& title, const QString& error, QWidget
 
 }  // namespace
 
-// ---- The driver's EDM modes ----------------------------------------------------------------------------
-
-QString CDriverEdmModes::GetEdmModeName(int index) const { return m_driver.GetEdmModeName(index); }
-
-bool CDriverEdmModes::IsReflectorlessEdmMode(int index) const { return m_driver.IsReflectorlessEdmMode(index) != 0; }
-
-void CDriverEdmModes::SetEdmMode(int index, int send) { m_driver.SetEdmMode(index, send); }
-
 // ---- The default target heights ------------------------------------------------------------------------
 
 CTargetHeightDefaults::CTargetHeightDefaults(T2& driver, const CSurveyUtility& utility, QWidget* parent)

@@ -5,6 +5,7 @@
 /// hands everything to the driver, the target file and the settings only on OK. The default target heights
 /// dialog beside it sets the three heights that its default buttons give.
 
+#include "instruments/driver_edm_modes.h"
 #include "setup/targets.h"
 #include "ui/dialog.h"
 
@@ -19,18 +20,6 @@ class CSurveyUtility;
 class QCheckBox;
 class QLabel;
 class T2;
-
-/// The driver's EDM-mode table as the targets read it.
-class CDriverEdmModes : public IEdmModes {
- public:
-  explicit CDriverEdmModes(T2& driver) : m_driver(driver) {}
-  [[nodiscard]] QString GetEdmModeName(int index) const override;
-  [[nodiscard]] bool IsReflectorlessEdmMode(int index) const override;
-  void SetEdmMode(int index, int send) override;
-
- private:
-  T2& m_driver;
-};
 
 /// The three default target heights of the driver (metres) and, for generic instruments, whether the
 /// instrument applies prism offsets. Nothing is written to the settings file here.

@@ -11,6 +11,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/icons.h"
 #include "setup/setup_record.h"
+#include "setup/targets.h"
 #include "simulator/total_station.h"
 #include "support/points_by_name.h"
 #include "support/screen_driver.h"
@@ -100,6 +101,7 @@ class BarOnSimulator : public ::testing::Test {
     simulator::Site site;
     site.station = {1000, 1000, 100};
     site.prisms.push_back({"P", {1000, 1050, 100}, {}});
+    site.planes.push_back({0, 1, 0, 1080});  // a wall 30 m behind the prism, for reflectorless shots
     return site;
   }
   void SetUp() override {
@@ -522,6 +524,43 @@ TEST_F(BarOnSimulator, TheTargetButtonOpensTheTargetsOfTheCurrentSideAndSendsThe
   bar.EditTargetHeight();
   EXPECT_EQ(driver.CurrentProfile().edmModeIndex, 2) << "a cancelled target manager sends nothing";
   EXPECT_EQ(host.targetSides, (std::vector<int>{1, 0}));
+}
+
+TEST_F(BarOnSimulator, EachSideMeasuresInTheEdmModeOfItsTargetAndAPickedModeStaysForThatSidesShots) {
+  // The foresight measures reflectorless to the wall, the backsight to the prism in front of it.
+  constexpr int kInfrared = 0, kReflectorless = 5;
+  CTargetCollection targets;
+  CTarget wall("Wall", kTargetReflectorless, kPrismReflectorless, kCircularPrismConstant, 0);
+  wall.SetEdmMode(kReflectorless, nullptr);
+  CTarget rod("Rod", kTargetPrism, kPrismCircular, kCircularPrismConstant, 0);
+  rod.SetEdmMode(kInfrared, nullptr);
+  targets.Add(wall);
+  targets.Add(rod);
+  targets.SetForesightIndex(0);
+  targets.SetBacksightIndex(1);
+  driver.SetTargetCollection(&targets);
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  ASSERT_EQ(driver.GetEdmModeName(kReflectorless), "RL Standard");
+  station.Aim(0, M_PI / 2);
+  const auto measure = [&](int mode) {
+    host.readings.clear();
+    bar.SetMeasureMode(mode);
+    bar.OnMeasure();
+    return host.readings.size() == 1 ? host.readings[0].slopeDistance : -1.0;
+  };
+  EXPECT_NEAR(measure(kMeasureTemporary), 80, 1e-3);
+  EXPECT_NEAR(measure(kMeasureSetupBacksight), 50, 1e-3) << "the backsight's prism, not the wall";
+  EXPECT_EQ(driver.GetEdmModeIndex(), kInfrared);
+  EXPECT_NEAR(measure(kMeasureTemporary), 80, 1e-3) << "the foresight's mode again";
+  EXPECT_EQ(driver.GetEdmModeIndex(), kReflectorless);
+  // A mode picked from the EDM list measures the shots of the same side and target.
+  driver.SetEdmMode(kInfrared, 0);
+  EXPECT_NEAR(measure(kMeasureTemporary), 50, 1e-3);
+  EXPECT_EQ(driver.GetEdmModeIndex(), kInfrared);
+  // A target whose mode does not suit it takes the model's first that does.
+  targets.GetCurrentTarget(2)->SetEdmMode(kReflectorless, nullptr);
+  EXPECT_NEAR(measure(kMeasureSetupBacksight), 50, 1e-3);
+  EXPECT_EQ(targets.GetCurrentTarget(2)->GetEdmMode(), kInfrared);
 }
 
 TEST_F(BarOnSimulator, SearchLooksForThePrismInTheProfilesWindowAndLocksOntoIt) {
