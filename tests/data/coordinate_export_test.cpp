@@ -7,6 +7,7 @@
 
 #include "platform/base/format.h"
 #include "platform/base/progress.h"
+#include "support/point_record.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -34,12 +35,7 @@ struct Export : testing::Test {
     units.SetDistanceUnit(units::kMetre, false);
   }
   void Put(const QString& name, double n, double e, double z, const QString& code, const QString& note = {}) {
-    Pnt point;
-    point.name = name;
-    point.northing = n;
-    point.easting = e;
-    point.elevation = z;
-    point.description = code;
+    Pnt point = Record(name, n, e, z, code);
     point.note = note;
     ASSERT_EQ(store.StorePoint(&point, 0, 0, 1, 0, 0, 1, 0, 0, 0), 1);
   }

@@ -3,6 +3,7 @@
 #include "data/point_store.h"
 #include "data/texts.h"
 #include "landxml/document.h"
+#include "support/point_record.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,7 @@ struct Find : testing::Test {
     Put("C", 1000, 2000, 50, "CP");
   }
   const lx::CgPointQV& Put(const QString& name, double n, double e, double z, const QString& code = {}) {
-    Pnt point;
-    point.name = name;
-    point.northing = n;
-    point.easting = e;
-    point.elevation = z;
-    point.description = code;
+    Pnt point = Record(name, n, e, z, code);
     EXPECT_EQ(store.StorePoint(&point, 0, 0, 1, 0, 0, 1, 0, 0, 0), 1);
     return *store.FindPoint(name);
   }

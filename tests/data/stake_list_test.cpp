@@ -3,6 +3,7 @@
 #include "data/point_store.h"
 
 #include "raw_test_support.h"
+#include "support/point_record.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,7 @@ struct StakeList : testing::Test {
     store.SetGroup(std::move(group));
   }
   CgPointQV* Put(const QString& name, double n, double e, int role = lx::kRoleDesign) {
-    Pnt point;
-    point.name = name;
-    point.northing = n;
-    point.easting = e;
-    point.elevation = 0;
+    Pnt point = Record(name, n, e, 0);
     EXPECT_EQ(store.StorePoint(&point, 0, 0, role, 0, 0, 1, 0, 0, 0), 1);
     return store.FindPoint(name);
   }

@@ -2,6 +2,7 @@
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
 #include "setup/targets.h"
+#include "support/point_record.h"
 #include "support/points_by_name.h"
 #include "units/point_lookup.h"
 
@@ -12,12 +13,7 @@
 namespace {
 
 Pnt Point(const QString& name, double east, double north, double elevation) {
-  Pnt point;
-  point.name = name;
-  point.easting = east;
-  point.northing = north;
-  point.elevation = elevation;
-  return point;
+  return Record(name, north, east, elevation);
 }
 
 class ControllerSetup : public ISetupSource {

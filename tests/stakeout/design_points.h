@@ -6,6 +6,7 @@
 #include "landxml/road_elements.h"
 #include "platform/base/undefined.h"
 #include "platform/survey/pnt.h"
+#include "support/point_record.h"
 
 #include <QString>
 
@@ -13,12 +14,7 @@
 
 /// The point `name` at `northing`, `easting` and `elevation`, which is undefined unless given.
 inline Pnt NE(double northing, double easting, double elevation = kUndefined, const QString& name = {}) {
-  Pnt point;
-  point.northing = northing;
-  point.easting = easting;
-  point.elevation = elevation;
-  point.name = name;
-  return point;
+  return Record(name, northing, easting, elevation);
 }
 
 /// Adds a line from `from` to `to` to the end of the alignment's first geometry, made when it has none.

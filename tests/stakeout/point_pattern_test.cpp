@@ -6,6 +6,7 @@
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
 #include "support/metric_job.h"
+#include "support/point_record.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
@@ -23,12 +24,7 @@ class Prompt : public IUserPrompt {
 };
 
 Pnt Base(double easting, double northing, double elevation, const QString& name = "B") {
-  Pnt point;
-  point.easting = easting;
-  point.northing = northing;
-  point.elevation = elevation;
-  point.name = name;
-  return point;
+  return Record(name, northing, easting, elevation);
 }
 
 /// The empty job with the controller that names the stored points.

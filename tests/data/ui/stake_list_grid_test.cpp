@@ -3,6 +3,7 @@
 #include "data/point_store.h"
 #include "landxml/cgpoints_qv.h"
 #include "platform/widgets/grid.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,7 @@ TEST(StakeListGrid, ShowsTheListInTheFourColumnsAndKeepsAHiddenOrderColumnHidden
   ASSERT_EQ(group->OpenTable(folder.filePath("Site.dbf")), 1);
   store.SetGroup(std::move(group));
   for (const char* name : {"20", "3", "100"}) {
-    Pnt point;
-    point.name = name;
-    point.northing = point.easting = point.elevation = 1;
-    point.description = QStringLiteral("CODE%1").arg(name);
+    Pnt point = Record(name, 1, 1, 1, QStringLiteral("CODE%1").arg(name));
     ASSERT_EQ(store.StorePoint(&point, 0, 0, lx::kRoleDesign, 0, 0, 1, 0, 0, 0), 1);
   }
   StakingListQV list(store);

@@ -7,6 +7,7 @@
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/texts.h"
 #include "support/metric_job.h"
+#include "support/point_record.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
@@ -70,11 +71,7 @@ struct Dialog : testing::Test, MetricJob<SilentPrompt> {
     dialog->ShowModeless(true);
   }
   void Add(const QString& name, double northing, double easting, PointRole role) {
-    Pnt point;
-    point.name = name;
-    point.northing = northing;
-    point.easting = easting;
-    point.elevation = 100;
+    Pnt point = Record(name, northing, easting, 100);
     ASSERT_EQ(store.StorePoint(&point, 1, 0, static_cast<int>(role), 0, 0, 0, 0, 0, 0), 1);
   }
   Pnt Stored(const QString& name) {

@@ -8,6 +8,7 @@
 #include "sketch_host.h"
 #include "stakeout/ui/texts.h"
 #include "support/metric_job.h"
+#include "support/point_record.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
@@ -37,11 +38,7 @@ struct Tape : testing::Test, MetricJob<SilentPrompt> {
     dialog->ShowAndRefresh();
   }
   void Add(const QString& name, double northing, double easting, double elevation) {
-    Pnt point;
-    point.name = name;
-    point.northing = northing;
-    point.easting = easting;
-    point.elevation = elevation;
+    Pnt point = Record(name, northing, easting, elevation);
     ASSERT_EQ(store.StorePoint(&point, 1, 0, 1, 0, 0, 0, 0, 0, 0), 1);
   }
   ::Screen Ui() { return ::Screen(*dialog); }
