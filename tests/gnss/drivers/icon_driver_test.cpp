@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace ZAR60UZI;
 using sdk_peer::List;
@@ -360,44 +361,49 @@ TEST_F(IconReceiver, ADriverThatGoesEndsTheTaskThatStillWaitsForTheReceiver) {
   EXPECT_EQ(Sent(peer, "rusa_RadioPowerGet").size(), 1U);
 }
 
-TEST(IconNotifications, VelocityCourseAndCorrectionAge) {
+namespace {
+
+/// The receiver SDK's notification handler, made with what it prints caught, handing its notifications to a
+/// driver's data.
+struct IconNotifications : ::testing::Test {
+  IconNotifications() {
+    testing::internal::CaptureStdout();
+    handler.emplace(nullptr);
+    testing::internal::GetCapturedStdout();
+    handler->m_pDriver = &driver;
+    handler->m_pData = &data;
+  }
   G2Icon driver;
-  testing::internal::CaptureStdout();
-  IconCallbackHandler handler(nullptr);
-  testing::internal::GetCapturedStdout();
+  std::optional<IconCallbackHandler> handler;
   G2Data data;
-  handler.m_pDriver = &driver;
-  handler.m_pData = &data;
-  handler.OnVelocity(0, 0, 0, 0.0, -2.0, 0);
+};
+
+}  // namespace
+
+TEST_F(IconNotifications, VelocityCourseAndCorrectionAge) {
+  handler->OnVelocity(0, 0, 0, 0.0, -2.0, 0);
   EXPECT_DOUBLE_EQ(data.position.speed, 2.0);
   EXPECT_NEAR(data.position.course, -90.0, 1e-9) << "courses are not brought into 0 to 360";
-  handler.OnVelocity(0, 0, 0, 3.0, 4.0, 0);
+  handler->OnVelocity(0, 0, 0, 3.0, 4.0, 0);
   EXPECT_DOUBLE_EQ(data.position.speed, 5.0);
   EXPECT_NEAR(data.position.course, 90.0 - std::atan2(3.0, 4.0) * 180 / M_PI, 1e-12);
-  handler.OnSatellitesUsed(8, 6, 1);
+  handler->OnSatellitesUsed(8, 6, 1);
   EXPECT_EQ(data.satellites.satellitesUsed, 15);
-  handler.OnCorrectionReceived(1);  // not a correction
-  EXPECT_EQ(handler.m_dwLastCorrection, 0U);
-  handler.OnCorrectionReceived(0);
-  EXPECT_EQ(handler.m_dwPrevCorrection, handler.m_dwLastCorrection);
+  handler->OnCorrectionReceived(1);  // not a correction
+  EXPECT_EQ(handler->m_dwLastCorrection, 0U);
+  handler->OnCorrectionReceived(0);
+  EXPECT_EQ(handler->m_dwPrevCorrection, handler->m_dwLastCorrection);
   ExtendedPositionRecord position;
   position.solutionKind = 2;
-  handler.OnExtendedPosition(position);
+  handler->OnExtendedPosition(position);
   EXPECT_EQ(data.position.solutionType, kSolutionDgps);
   EXPECT_GE(data.correction.age, 0.0);
   position.solutionKind = 7;
-  handler.OnExtendedPosition(position);
+  handler->OnExtendedPosition(position);
   EXPECT_EQ(data.position.solutionType, kSolutionNone);
 }
 
-TEST(IconNotifications, APositionNotANumberOrOutOfRangeIsNoSolutionAndTheLastOneStays) {
-  G2Icon driver;
-  testing::internal::CaptureStdout();
-  IconCallbackHandler handler(nullptr);
-  testing::internal::GetCapturedStdout();
-  G2Data data;
-  handler.m_pDriver = &driver;
-  handler.m_pData = &data;
+TEST_F(IconNotifications, APositionNotANumberOrOutOfRangeIsNoSolutionAndTheLastOneStays) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   const double degree = M_PI / 180;
   const struct {
@@ -409,13 +415,13 @@ TEST(IconNotifications, APositionNotANumberOrOutOfRangeIsNoSolutionAndTheLastOne
     good.latitude = 0.8;
     good.longitude = 0.2;
     good.height = 300;
-    handler.OnExtendedPosition(good);
+    handler->OnExtendedPosition(good);
     ASSERT_EQ(data.position.solutionType, kSolutionRtkFixed);
     ExtendedPositionRecord bad = good;
     bad.latitude = c.latitude;
     bad.longitude = c.longitude;
     bad.height = c.height;
-    handler.OnExtendedPosition(bad);
+    handler->OnExtendedPosition(bad);
     EXPECT_EQ(data.position.solutionType, kSolutionNone) << c.latitude << " " << c.longitude << " " << c.height;
     EXPECT_NEAR(data.position.geodetic.latitude, 0.8 / degree, 1e-9);
     EXPECT_EQ(data.position.geodetic.height, 300);

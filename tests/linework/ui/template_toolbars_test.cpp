@@ -61,6 +61,13 @@ struct TemplateBars : ::testing::Test, bar_test::FiguresOnMap<Job> {
     Store({At("1", 1000, 1000), At("2", 1000, 1010), At("3", 1010, 1010), At("50", 5000, 5000, 20)});
     house = StraightFigure({"1", "2", "3"});
   }
+  /// Writes the house's three points and its line as the template "house.tpl" of the job's folder; asserts.
+  void SaveHouseTemplate() {
+    CTemplateFile saved(false);
+    for (const char* name : {"1", "2", "3"}) saved.AddPoint(job.points[name], job.points[name], 0);
+    saved.AddFigure(*house);
+    ASSERT_TRUE(saved.writeTemplate(job.folder.filePath("house.tpl")));
+  }
   linear_info* house = nullptr;
   ScreenDriver driver;
 };
@@ -133,10 +140,7 @@ TEST_F(TemplateBars, ATemplatePointWhoseCoordinateIsNoNumberIsToldAndNothingOpen
 }
 
 TEST_F(TemplateBars, OpenPlacesTheTemplateTurnedOnTheInsertionPointWithTheBaseChosenByTap) {
-  CTemplateFile saved(false);
-  for (const char* name : {"1", "2", "3"}) saved.AddPoint(job.points[name], job.points[name], 0);
-  saved.AddFigure(*house);
-  ASSERT_TRUE(saved.writeTemplate(job.folder.filePath("house.tpl")));
+  ASSERT_NO_FATAL_FAILURE(SaveHouseTemplate());
 
   CTemplateOpenToolbar bar(units, figures, job, job);
   ASSERT_TRUE(bar.OpenFile(job.folder.filePath("house.tpl")));
@@ -178,10 +182,7 @@ TEST_F(TemplateBars, OpenPlacesTheTemplateTurnedOnTheInsertionPointWithTheBaseCh
 // A rotation that does not read, then the insertion point tapped on the map: the rotation stays as typed and
 // holds the template back, rather than going back to the rotation before without a word.
 TEST_F(TemplateBars, ARotationThatDoesNotReadOutlastsAPointPicked) {
-  CTemplateFile saved(false);
-  for (const char* name : {"1", "2", "3"}) saved.AddPoint(job.points[name], job.points[name], 0);
-  saved.AddFigure(*house);
-  ASSERT_TRUE(saved.writeTemplate(job.folder.filePath("house.tpl")));
+  ASSERT_NO_FATAL_FAILURE(SaveHouseTemplate());
   CTemplateOpenToolbar bar(units, figures, job, job);
   ASSERT_TRUE(bar.OpenFile(job.folder.filePath("house.tpl")));
   bar.RotationField()->setText("1.2.3");
@@ -205,10 +206,7 @@ class TemplateBarsUnderProject : public TemplateBars, public testing::WithParamI
 TEST_P(TemplateBarsUnderProject, TheRotationIsAnAngleNotADirection) {
   const ProjectForm form = FormOf(GetParam());
   UseProject(form, units);
-  CTemplateFile saved(false);
-  for (const char* name : {"1", "2", "3"}) saved.AddPoint(job.points[name], job.points[name], 0);
-  saved.AddFigure(*house);
-  ASSERT_TRUE(saved.writeTemplate(job.folder.filePath("house.tpl")));
+  ASSERT_NO_FATAL_FAILURE(SaveHouseTemplate());
   for (const int type : {form.directionType, int{units::kQuadrantBearing}}) {
     SCOPED_TRACE(type);
     units.SetDirectionType(type, false);
