@@ -2,8 +2,7 @@
 // setup and stored at once as a point with its raw records, in a job of 100,000 points beside the same
 // road in a job that holds only the setup's two points.
 
-#include "data/point_store.h"
-#include "data/raw_file.h"
+#include "bench_job.h"
 #include "instruments/t2.h"
 #include "landxml/cgpoints_qv.h"
 #include "measure/survey_controller.h"
@@ -52,29 +51,11 @@ struct Job {
 
   explicit Job(int count) {
     utility.SetDistanceUnit(units::kMetre, false);
-    raw.SetPath(folder.filePath("Job.raw"));
-    auto group = std::make_unique<lx::CgPointsQV>();
-    group->OpenTable(folder.filePath("Job.dbf"));
-    group->SetAutoFlush(0);
-    raw.SetFlush(0);
-    raw.OpenRaw(1);
-    store.SetGroup(std::move(group));
-    const auto add = [this](const QString& name, double n, double e) {
-      Pnt point;
-      point.name = name;
-      point.northing = n;
-      point.easting = e;
-      point.elevation = 100;
-      store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-      // A bench's own job: the disk does not fill.
-      (void)raw.WriteStorePoint(point);
-    };
-    add(QStringLiteral("1"), 1000, 1000);
-    add(QStringLiteral("2"), 1100, 1000);
-    for (int n = 3; n <= count + 2; ++n) add(QString::number(n), n % 1000, n / 1000);
-    raw.CloseRaw();
-    raw.SetFlush(1);
-    store.Group()->SetAutoFlush(1);
+    bench::OpenJobToFill(folder, raw, store);
+    bench::StoreJobPoint(store, raw, QStringLiteral("1"), 1000, 1000);
+    bench::StoreJobPoint(store, raw, QStringLiteral("2"), 1100, 1000);
+    for (int n = 3; n <= count + 2; ++n) bench::StoreJobPoint(store, raw, QString::number(n), n % 1000, n / 1000);
+    bench::EndJobFill(raw, store);
     utility.SetPointLookup(&store.Lookup());
 
     controller.SetServices(&store, &raw, &utility, nullptr);

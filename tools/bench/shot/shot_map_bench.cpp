@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/main_frame.h"
+#include "bench_job.h"
 
 #include "data/point_store.h"
 #include "data/raw_file.h"
@@ -88,16 +89,7 @@ struct Program {
     CTDSRaw& raw = app.RawFile();
     store.Group()->SetAutoFlush(0);
     raw.SetFlush(0);
-    const auto add = [&](const QString& name, double n, double e) {
-      Pnt point;
-      point.name = name;
-      point.northing = n;
-      point.easting = e;
-      point.elevation = 100;
-      store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-      // A bench's own job: the disk does not fill.
-      (void)raw.WriteStorePoint(point);
-    };
+    const auto add = [&](const QString& name, double n, double e) { bench::StoreJobPoint(store, raw, name, n, e); };
     const double n1 = kNorth + 625, e1 = kEast + 1000;
     add(QStringLiteral("1"), n1, e1);
     add(QStringLiteral("2"), n1 + 100, e1);

@@ -1,8 +1,7 @@
 // One round of the field's point work, storing a measured point with its raw record, finding it and
 // deleting it again, in a job of 100,000 points beside the same round in a job of 100.
 
-#include "data/point_store.h"
-#include "data/raw_file.h"
+#include "bench_job.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,26 +18,9 @@ struct Job {
   CSvPnts store{nullptr, nullptr, &raw};
 
   explicit Job(int count) {
-    raw.SetPath(folder.filePath("Job.raw"));
-    auto group = std::make_unique<lx::CgPointsQV>();
-    group->OpenTable(folder.filePath("Job.dbf"));
-    group->SetAutoFlush(0);
-    raw.SetFlush(0);
-    raw.OpenRaw(1);
-    store.SetGroup(std::move(group));
-    for (int n = 1; n <= count; ++n) {
-      Pnt point;
-      point.name = QString::number(n);
-      point.northing = n % 1000;
-      point.easting = n / 1000;
-      point.elevation = 100;
-      store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 0);
-      // A bench's own job: the disk does not fill.
-      (void)raw.WriteStorePoint(point);
-    }
-    raw.CloseRaw();
-    raw.SetFlush(1);
-    store.Group()->SetAutoFlush(1);
+    bench::OpenJobToFill(folder, raw, store);
+    for (int n = 1; n <= count; ++n) bench::StoreJobPoint(store, raw, QString::number(n), n % 1000, n / 1000);
+    bench::EndJobFill(raw, store);
   }
 };
 
