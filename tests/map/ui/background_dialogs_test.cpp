@@ -1,6 +1,7 @@
 #include "map/ui/background_dialogs.h"
 #include "map/ui/dxf_export_dialog.h"
 #include "map/ui/texts.h"
+#include "support/design_on_map.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-struct NoData : IDxfExportSource {
+struct NoData : EmptyExportSource {
   [[nodiscard]] int PointCount() const override { return 1; }
   void VisitPoints(const std::function<void(const Pnt&)>& visit) const override {
     Pnt p;
@@ -24,14 +25,7 @@ struct NoData : IDxfExportSource {
     p.elevation = 10;
     visit(p);
   }
-  [[nodiscard]] int FigureCount() const override { return 0; }
-  void VisitFigures(const std::function<void(const QString&, const std::vector<DxfFigureVertex>&)>&) const override {}
-  [[nodiscard]] QString CodeLineLayer(const QString&) const override { return {}; }
-  [[nodiscard]] int CodePointColour(const QString&) const override { return 0; }
-  [[nodiscard]] int CodeLineColour(const QString&) const override { return 0; }
-  [[nodiscard]] std::vector<QString> UsedLineLayers() const override { return {}; }
   [[nodiscard]] int CurveResolution() const override { return 4; }
-  void VisitContours(const std::function<void(double, const std::vector<Pnt>&)>&) const override {}
 };
 
 struct NoLayers : IDxfLayers {

@@ -9,6 +9,7 @@
 #include "map/ui/texts.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/progress_window.h"
+#include "support/design_on_map.h"
 
 #include <gtest/gtest.h>
 
@@ -67,20 +68,12 @@ struct Host : IBackgroundHost {
   void SetNextPointName(const QString& name, bool) override { next = name.toInt() + 1; }
 };
 
-struct Fixture {
+struct Fixture : DesignOnMap {
   QTemporaryDir dir;
-  scene::Scene scene;
-  QLMModel model{scene};
-  lx::LXDocQV document;
-  std::unique_ptr<lx::DXFCollectionQV> dxf;
   Host host;
   std::unique_ptr<CBackGndLayers> layers;
 
   Fixture() {
-    document.SetGraphicsModel(&model);
-    document.InitDocument(0);
-    dxf = std::make_unique<lx::DXFCollectionQV>(
-        &model, scene.FindSegment(scene.PathOf(model.GetModelKey()) + "/lxdoc/DXF layers"));
     host.folder = dir.path() + "/";
     Restart();
   }

@@ -9,6 +9,7 @@
 #include "map/ui/background_dialogs.h"
 #include "map/ui/dxf_export_dialog.h"
 #include "platform/base/user_prompt.h"
+#include "support/design_on_map.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,20 +46,12 @@ class Host : public IBackgroundHost {
   void SetNextPointName(const QString&, bool) override {}
 };
 
-struct Site {
+struct Site : DesignOnMap {
   QTemporaryDir folder;
-  scene::Scene scene;
-  QLMModel model{scene};
-  lx::LXDocQV document;
-  std::unique_ptr<lx::DXFCollectionQV> dxf;
   Host host;
   std::unique_ptr<CBackGndLayers> layers;
 
   Site() {
-    document.SetGraphicsModel(&model);
-    document.InitDocument(0);
-    dxf = std::make_unique<lx::DXFCollectionQV>(
-        &model, scene.FindSegment(scene.PathOf(model.GetModelKey()) + "/lxdoc/DXF layers"));
     host.folder = folder.path() + "/";
     layers = std::make_unique<CBackGndLayers>(host, model, document, *dxf);
     layers->BuildInitialTree();
@@ -88,17 +81,8 @@ Site& TheSite() {
   return *site;
 }
 
-struct Points : IDxfExportSource {
-  [[nodiscard]] int PointCount() const override { return 0; }
-  void VisitPoints(const std::function<void(const Pnt&)>&) const override {}
-  [[nodiscard]] int FigureCount() const override { return 0; }
-  void VisitFigures(const std::function<void(const QString&, const std::vector<DxfFigureVertex>&)>&) const override {}
-  [[nodiscard]] QString CodeLineLayer(const QString&) const override { return {}; }
-  [[nodiscard]] int CodePointColour(const QString&) const override { return 0; }
-  [[nodiscard]] int CodeLineColour(const QString&) const override { return 0; }
-  [[nodiscard]] std::vector<QString> UsedLineLayers() const override { return {}; }
+struct Points : EmptyExportSource {
   [[nodiscard]] int CurveResolution() const override { return 10; }
-  void VisitContours(const std::function<void(double, const std::vector<Pnt>&)>&) const override {}
 };
 
 QString Metres(double value) { return QString::number(value, 'f', 3) + " m"; }
