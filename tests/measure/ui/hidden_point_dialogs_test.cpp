@@ -13,6 +13,7 @@
 #include "setup/setup_record.h"
 #include "support/metric_job.h"
 #include "support/project_form.h"
+#include "support/quiet_shot_store_host.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
 #include "ui/static_text.h"
@@ -40,11 +41,8 @@ class Map : public IShotGridMap {
 };
 
 /// The store dialog answered with OK: it keeps what it was given.
-class StoreHost : public IShotStoreHost {
+class StoreHost : public QuietShotStoreHost {
  public:
-  QString TopoDescription() const override { return {}; }
-  bool TopoCodeIsLine() const override { return false; }
-  void TopoCommand(int) override {}
   StoreChoice RunStoreDialog(Pnt& point, int options, Shot& shot, const QString&,
                              const RecordWriter& writeRecord) override {
     if (writeRecord && !writeRecord(point, StoreChoice::SideShot)) return StoreChoice::Cancelled;
@@ -53,16 +51,6 @@ class StoreHost : public IShotStoreHost {
     flags.push_back(options);
     return StoreChoice::SideShot;
   }
-  void HandToMultiSet(const Pnt&) override {}
-  int LineworkCommand() const override { return 0; }
-  void SetLineworkCommand(int) override {}
-  int ActiveFigure() const override { return 0; }
-  int AddToFigure(const Pnt&, int) override { return 0; }
-  double InstrumentHeightMetres() const override { return 1.5; }
-  void SetCurrentTargetHeightMetres(double) override {}
-  int InstrumentKind() const override { return 2; }
-  bool FollowShot() const override { return false; }
-  void CentreMapOn(const Pnt&) override {}
   std::vector<Pnt> points;
   std::vector<Shot> shots;
   std::vector<int> flags;

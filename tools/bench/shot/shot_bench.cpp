@@ -7,6 +7,7 @@
 #include "landxml/cgpoints_qv.h"
 #include "measure/survey_controller.h"
 #include "platform/survey/survey_state.h"
+#include "support/quiet_shot_store_host.h"
 #include "units/survey_utility.h"
 
 #include <benchmark/benchmark.h>
@@ -17,27 +18,6 @@
 
 namespace {
 
-/// The store dialog's host of a shot stored at once: no description, no figure.
-class DirectStore : public IShotStoreHost {
- public:
-  QString TopoDescription() const override { return {}; }
-  bool TopoCodeIsLine() const override { return false; }
-  void TopoCommand(int) override {}
-  StoreChoice RunStoreDialog(Pnt&, int, Shot&, const QString&, const RecordWriter&) override {
-    return StoreChoice::Cancelled;
-  }
-  void HandToMultiSet(const Pnt&) override {}
-  int LineworkCommand() const override { return 0; }
-  void SetLineworkCommand(int) override {}
-  int ActiveFigure() const override { return 0; }
-  int AddToFigure(const Pnt&, int) override { return 0; }
-  double InstrumentHeightMetres() const override { return 1.5; }
-  void SetCurrentTargetHeightMetres(double) override {}
-  int InstrumentKind() const override { return kKindTotalStation; }
-  bool FollowShot() const override { return false; }
-  void CentreMapOn(const Pnt&) override {}
-};
-
 /// A job of `count` points besides the setup's points "1" and "2", with its table and raw file.
 struct Job {
   QTemporaryDir folder;
@@ -45,7 +25,7 @@ struct Job {
   CSvPnts store{nullptr, nullptr, &raw};
   TscStat state;
   CSurveyUtility utility{&state};
-  DirectStore host;
+  QuietShotStoreHost host;  // no description, no figure
   CSurveyController controller;
   T2 driver;
 
