@@ -78,21 +78,20 @@ void CAlignSettings::OnInitDialog() {
   m_pickStart->Initialize(kPickStart, icon::PickPoint.id, CLoadStr(text::RoadPickStartCaption));
   m_pickStart->setToolTip(CLoadStr(text::RoadPickStart));
   m_length = form->AddValue(text::RoadLength);
-  m_profiles = new CComboEx(this);
-  m_profiles->setAccessibleName(CLoadStr(text::RoadProfileList));
-  form->AddRow(CLoadStr(text::RoadProfileList), m_profiles);
+  // A list of the road's parts, named for the screen reader by its label.
+  const auto addList = [this, form](const Text& label) {
+    auto* list = new CComboEx(this);
+    list->setAccessibleName(CLoadStr(label));
+    form->AddRow(CLoadStr(label), list);
+    return list;
+  };
+  m_profiles = addList(text::RoadProfileList);
   m_useXsect = form->AddCheck(text::RoadUseXsect);
-  m_xsects = new CComboEx(this);
-  m_xsects->setAccessibleName(CLoadStr(text::RoadXsectList));
-  form->AddRow(CLoadStr(text::RoadXsectList), m_xsects);
+  m_xsects = addList(text::RoadXsectList);
   m_useTemplate = form->AddCheck(text::RoadUseTemplate);
-  m_templates = new CComboEx(this);
-  m_templates->setAccessibleName(CLoadStr(text::RoadTemplateList));
-  form->AddRow(CLoadStr(text::RoadTemplateList), m_templates);
+  m_templates = addList(text::RoadTemplateList);
   m_useSurface = form->AddCheck(text::RoadUseSurface);
-  m_surfaces = new CComboEx(this);
-  m_surfaces->setAccessibleName(CLoadStr(text::RoadSurfaceList));
-  form->AddRow(CLoadStr(text::RoadSurfaceList), m_surfaces);
+  m_surfaces = addList(text::RoadSurfaceList);
 
   auto* menus = new QWidget(this);
   auto* grid = new QGridLayout(menus);
