@@ -5,6 +5,7 @@
 
 #include "platform/base/format.h"
 #include "platform/base/numbers.h"
+#include "units/direction_keeper.h"
 #include "units/feet.h"
 #include "units/texts.h"
 
@@ -169,7 +170,13 @@ void CSurveyUtility::SetDistanceUnit(int unit, bool isDefault) {
 
 int CSurveyUtility::GetDistanceUnit(bool isDefault) const { return isDefault ? DefaultDistanceUnit : DistanceUnit; }
 
-void CSurveyUtility::SetAngleUnit(int unit, bool isDefault) { (isDefault ? DefaultAngleUnit : AngleUnit) = unit; }
+void CSurveyUtility::SetAngleUnit(int unit, bool isDefault) {
+  if (isDefault) {
+    DefaultAngleUnit = unit;
+    return;
+  }
+  if (unit != AngleUnit) KeepDirectionsThrough(*this, [&] { AngleUnit = unit; });
+}
 
 int CSurveyUtility::GetAngleUnit(bool isDefault) const { return isDefault ? DefaultAngleUnit : AngleUnit; }
 
@@ -178,27 +185,34 @@ void CSurveyUtility::SetDirectionType(int type, bool isDefault) {
     DefaultDirectionType = type;
     return;
   }
-  DirectionType = type;
-  switch (type) {
-    case kNorthAzimuth:
-      m_keptDisplayFormat = 1;
-      m_keptInputFormat = 2;
-      break;
-    case kSouthAzimuth:
-      m_keptDisplayFormat = 2;
-      m_keptInputFormat = 3;
-      break;
-    case kQuadrantBearing:
-      m_keptDisplayFormat = 0;
-      m_keptInputFormat = 1;
-      break;
-    default:
-      break;
-  }
-  if (m_surveyState) {
-    cogoAngcvt_setDisplayFormat(*m_surveyState, m_keptDisplayFormat);
-    dangcvt_setDirInputFormat(*m_surveyState, m_keptInputFormat);
-  }
+  // What the screens show of directions is kept through a change (units/direction_keeper.h).
+  const auto set = [&] {
+    DirectionType = type;
+    switch (type) {
+      case kNorthAzimuth:
+        m_keptDisplayFormat = 1;
+        m_keptInputFormat = 2;
+        break;
+      case kSouthAzimuth:
+        m_keptDisplayFormat = 2;
+        m_keptInputFormat = 3;
+        break;
+      case kQuadrantBearing:
+        m_keptDisplayFormat = 0;
+        m_keptInputFormat = 1;
+        break;
+      default:
+        break;
+    }
+    if (m_surveyState) {
+      cogoAngcvt_setDisplayFormat(*m_surveyState, m_keptDisplayFormat);
+      dangcvt_setDirInputFormat(*m_surveyState, m_keptInputFormat);
+    }
+  };
+  if (type == DirectionType)
+    set();
+  else
+    KeepDirectionsThrough(*this, set);
 }
 
 int CSurveyUtility::GetDirectionType(bool isDefault) const { return isDefault ? DefaultDirectionType : DirectionType; }

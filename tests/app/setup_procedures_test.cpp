@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/frame_modes.h"
 #include "app/main_frame.h"
+#include "app/units_page.h"
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/raw_processing.h"
@@ -526,6 +527,46 @@ TEST_P(SetupProceduresUnderProject, AThreeLegTraverseClosedOnAKnownPointIsAdjust
 }
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(SetupProceduresUnderProject);
+
+// The units changed from the menu while the setup screen is open, as the crew reaches them past it: a backsight
+// azimuth typed before the change, not yet taken, is the direction OK then sets up by. Due east is 90 degrees
+// north; in gon 100, and south azimuths add 200: 300 gon.
+TEST_F(SetupProcedures, AnAzimuthTypedBeforeTheUnitsChangeIsTheOneTheSetupTakes) {
+  const Ground one{1000, 1000, 100}, east{1000, 1050, 100};
+  ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {east}, {Known("1", one)}));
+  Run([&](CQuenterlodeApp& app) {
+    ASSERT_EQ(app.Units().GetDirectionType(false), units::kNorthAzimuth);
+    ASSERT_EQ(app.Units().GetAngleUnit(false), units::kDegreesMinutesSeconds);
+    screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", Height(app));
+      screen.Check("Backsight by azimuth", true);
+      screen.Focus("Backsight azimuth");
+      screen.TypeHere("90");
+      screens.Expect("CPageSettingsMisc", [](Screen& page) {
+        auto& units = static_cast<CPageSettingsMisc&>(page.Dialog());
+        units.directionType = units::kSouthAzimuth;
+        units.angleUnit = units::kGon;
+        units.anglePrecision = 4;
+        page.Tap("OK");
+      });
+      app.ShowUnitsDialog(false);
+      EXPECT_EQ(screen.Read("Backsight azimuth"), "300.000000gon");
+      screen.Tap("OK");
+    });
+    app.GetSurveyController()->RunSetup(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(app.Units().GetDirectionType(false), units::kSouthAzimuth);
+    ASSERT_NO_FATAL_FAILURE(AimAt(east));
+    screens.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
+    screens.Expect("CPrompt", [](Screen& prompt) { prompt.Tap("No"); });
+    Bar(app).OnMeasure();
+    ASSERT_EQ(app.GetSurveyController()->currentSetup.IsComplete(1), 1);
+    EXPECT_NEAR(app.GetSurveyController()->currentSetup.backsightAzimuth, 270, 1e-9) << "90 north shown south";
+    ASSERT_NO_FATAL_FAILURE(SideShot(app, east, "E"));
+    ExpectAt(Stored(app, {"E"}), "E", east);
+  });
+}
 
 // Rounds from the current setup: its backsight reading is the backsight set's first, and leaving the list with no
 // target measured asks nothing and gives the bar its mode back.

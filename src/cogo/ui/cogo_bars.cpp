@@ -603,8 +603,11 @@ CTravIntersect::CTravIntersect(ICogoHost& host, QWidget* parent)
       m_distanceA(AddValueField(text::CogoDistanceA)),
       m_pointB(AddPointField(text::CogoPointB)),
       m_directionB(AddValueField(text::CogoDirectionB)),
-      m_distanceB(AddValueField(text::CogoDistanceB)) {
+      m_distanceB(AddValueField(text::CogoDistanceB)),
+      m_directions(host.Units()) {
   setObjectName(QStringLiteral("CTravIntersect"));
+  m_directions.Add(m_directionA);
+  m_directions.Add(m_directionB);
   AddButton(kOther, text::CogoOtherAnswer);
   AddButton(kStore, text::CogoStore, kStoreIcon);
   AddButton(kClose, text::CogoClose, kCloseIcon);

@@ -12,6 +12,7 @@
 #include "cogo/cogo_calcs.h"
 #include "cogo/ui/cogo_host.h"
 #include "platform/widgets/toolbar.h"
+#include "ui/direction_fields.h"
 
 #include <map>
 #include <optional>
@@ -216,6 +217,8 @@ class CTravIntersect : public CCogoBar {
   CEditEx* m_pointB;
   CEditEx* m_directionB;
   CEditEx* m_distanceB;
+  /// The directions are kept as typed, in their fields alone.
+  CDirectionFields m_directions;
   std::vector<Pnt> m_answers;
   int m_chosen = 0;
 };

@@ -65,10 +65,23 @@ CComboEx* MakeList(const Text& name, QWidget* parent) {
 
 CDrawToolbar::CDrawToolbar(CSurveyUtility& units, CFigures& figures, IDrawPoints& points, IDrawBarHost& host,
                            QWidget* parent)
-    : CKWToolbar(parent), m_units(units), m_figures(figures), m_host(host), m_session(figures, points) {
+    : CKWToolbar(parent),
+      m_units(units),
+      m_figures(figures),
+      m_host(host),
+      m_session(figures, points),
+      m_directions(units) {
   setObjectName(QStringLiteral("CDrawToolbar"));
   SetHelpTopic(QStringLiteral("Draw_Tool.htm"));
   BuildControls();
+  // The session holds north azimuths: a change of the units shows them, and what is typed, the new way.
+  m_directions.Add(m_directionField);
+  m_directions.Add(m_startDirectionField);
+  m_directions.showAgain = [this] {
+    const QString direction = m_units.FormatDirection(m_session.values.direction);
+    m_directionField->SetText(direction);
+    m_startDirectionField->SetText(direction);
+  };
 }
 
 CDrawToolbar::~CDrawToolbar() = default;

@@ -9,6 +9,7 @@
 
 #include "linework/draw_session.h"
 #include "platform/widgets/toolbar.h"
+#include "ui/direction_fields.h"
 
 #include <QString>
 
@@ -154,6 +155,7 @@ class CDrawToolbar : public CKWToolbar {
   CEditEx* m_directionField = nullptr;
   CComboEx* m_turnList = nullptr;
   CEditEx* m_startDirectionField = nullptr;
+  CDirectionFields m_directions;
   CEditEx* m_radiusField = nullptr;
   CComboEx* m_arcKindList = nullptr;
   CEditEx* m_arcValueField = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/base/format.h"
 #include "platform/survey/computations.h"
 #include "platform/widgets/button.h"
+#include "setup/shot_reduction.h"
 #include "ui/application.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
@@ -51,7 +52,7 @@ CComboEx* CircleChoice(CForm* form) {
 
 COrientateSetupDlg::COrientateSetupDlg(CSurveyController& controller, T2& driver, const CSurveyUtility& utility,
                                        QWidget* parent)
-    : CKWDialog(parent), m_controller(controller), m_driver(driver), m_utility(utility) {
+    : CKWDialog(parent), m_controller(controller), m_driver(driver), m_utility(utility), m_directions(utility) {
   SetTitle(CLoadStr(text::SetupDialogTitle));
   SetHelpTopic(QStringLiteral("Setup_Occupy_Point.htm"));
   CForm* form = AddForm();
@@ -77,6 +78,13 @@ COrientateSetupDlg::COrientateSetupDlg(CSurveyController& controller, T2& driver
   m_height->Init(kValueEntry, this);
   m_distance->setReadOnly(true);
   m_targetHeight->setReadOnly(true);
+  // The record holds its backsight azimuth as shown: a change of the units made while the dialog is open
+  // shows it, and what is typed into its field, the new way.
+  m_directions.Add(m_azimuth);
+  m_directions.keepHeld = [this](const std::function<void()>& change) {
+    KeepAzimuthsThroughDirectionChange(m_utility, {&m_setup.setup.backsightAzimuth}, change);
+  };
+  m_directions.showAgain = [this] { ShowAzimuth(); };
   connect(m_occupied, &CEditEx::Committed, this, &COrientateSetupDlg::OccupiedChanged);
   connect(m_backsight, &CEditEx::Committed, this, &COrientateSetupDlg::BacksightChanged);
   connect(m_height, &CEditEx::Committed, this, &COrientateSetupDlg::HeightChanged);
@@ -121,6 +129,7 @@ void COrientateSetupDlg::UpdateControls() {
   m_backsight->setEnabled(!byAzimuth);
   m_azimuth->setReadOnly(!byAzimuth);
   m_azimuth->Init(byAzimuth ? kValueEntry : 0, this);
+  m_distance->SetText({});
   if (!byAzimuth) {
     const Pnt* occupied = setup.GetOccupiedPnt();
     const Pnt* backsight = setup.GetBacksightPnt();
@@ -128,19 +137,22 @@ void COrientateSetupDlg::UpdateControls() {
       const Pnt from = *occupied, to = *backsight;
       setup.ComputeBacksightAzimuth();
       setup.orientationSet = 1;
-      m_azimuth->SetText(m_utility.FormatDirection(m_utility.FromDisplayDirection(setup.backsightAzimuth)));
       m_distance->SetText(m_utility.FormatDistance(dist(from, to)));
-    } else {
-      m_azimuth->SetText({});
-      m_distance->SetText({});
     }
-  } else {
-    m_azimuth->SetText(m_utility.FormatDirection(m_utility.FromDisplayDirection(setup.backsightAzimuth)));
-    m_distance->SetText({});
   }
+  ShowAzimuth();
   m_height->SetText(m_utility.FormatDistance(setup.instrumentHeight));
   m_targetHeight->SetText(m_utility.FormatDistance(m_utility.ConvertDistance(m_driver.GetHeight(2), 1, 0)));
   m_circle->SelectDataOrFirst(m_setup.circleMode);
+}
+
+void COrientateSetupDlg::ShowAzimuth() {
+  COrientate& setup = m_setup.setup;
+  const Pnt* occupied = setup.GetOccupiedPnt();
+  const Pnt* backsight = setup.GetBacksightPnt();
+  const bool known = m_setup.azimuthOnly == 1 || (occupied && backsight && occupied->name != backsight->name);
+  m_azimuth->SetText(known ? m_utility.FormatDirection(m_utility.FromDisplayDirection(setup.backsightAzimuth))
+                           : QString());
 }
 
 bool COrientateSetupDlg::Resolve(CEditEx* field, const Text& notFound, bool occupied) {

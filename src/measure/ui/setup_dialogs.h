@@ -7,6 +7,7 @@
 #include "measure/setup_flow.h"
 #include "setup/setup_record.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <functional>
 #include <memory>
@@ -43,6 +44,9 @@ class COrientateSetupDlg : public CKWDialog {
 
  private:
   void UpdateControls();
+  /// The backsight azimuth of the record, as the project shows directions; by point, once both points are
+  /// known and differ.
+  void ShowAzimuth();
   void OccupiedChanged();
   void BacksightChanged();
   void HeightChanged();
@@ -65,6 +69,7 @@ class COrientateSetupDlg : public CKWDialog {
   QRadioButton* m_byPoint;
   QRadioButton* m_byAzimuth;
   CComboEx* m_circle;
+  CDirectionFields m_directions;
 };
 
 class COrientateResultDlg : public CKWDialog {

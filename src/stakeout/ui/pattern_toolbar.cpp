@@ -32,7 +32,7 @@ constexpr int kRowWidth = 400;
 }  // namespace
 
 CPatternToolbar::CPatternToolbar(const CSurveyUtility& units, IMapToolHost& map, IPatternBarHost& host, QWidget* parent)
-    : CKWToolbar(parent), m_units(units), m_map(map), m_host(host) {
+    : CKWToolbar(parent), m_units(units), m_map(map), m_host(host), m_directions(units) {
   setObjectName(QStringLiteral("CPatternToolbar"));
   SetHelpTopic(QStringLiteral("Point_Patterns.htm"));
   // The base point and the rotation, each with its label, on the first row; the four buttons on the second.
@@ -44,6 +44,10 @@ CPatternToolbar::CPatternToolbar(const CSurveyUtility& units, IMapToolHost& map,
   m_baseField = fields.firstField;
   m_rotationLabel = fields.secondLabel;
   m_rotationField = fields.secondField;
+  m_directions.Add(m_rotationField);
+  m_directions.showAgain = [this] {
+    if (!m_rotationUnread) m_rotationField->SetText(m_units.FormatDirection(m_rotation));
+  };
   const struct {
     int id;
     int icon;

@@ -9,6 +9,7 @@
 #include "platform/survey/pnt.h"
 #include "platform/widgets/toolbar.h"
 #include "stakeout/point_pattern.h"
+#include "ui/direction_fields.h"
 
 #include <QString>
 
@@ -101,4 +102,5 @@ class CPatternToolbar : public CKWToolbar {
   QLabel* m_rotationLabel = nullptr;
   CEditEx* m_rotationField = nullptr;
   CBtn* m_buttons[4] = {};
+  CDirectionFields m_directions;
 };

@@ -23,8 +23,13 @@ constexpr int kStationBitmap = 2866;
 
 CReferenceLineDlg::CReferenceLineDlg(const CSurveyUtility& units, IMapToolHost& map, IReferenceLineHost& host,
                                      QWidget* parent)
-    : CKWDialog(parent), m_units(units), m_map(map), m_host(host) {
+    : CKWDialog(parent), m_units(units), m_map(map), m_host(host), m_directions(units) {
   SetTitle(CLoadStr(text::ReferenceLineTitle));
+  m_directions.showAgain = [this] {
+    if (m_fields[kAzimuth])
+      m_fields[kAzimuth]->SetText(IsDefined(m_values.lineAzimuth) ? m_units.FormatDirection(m_values.lineAzimuth)
+                                                                  : QString());
+  };
   SetHelpTopic(QStringLiteral("reference-line.htm"));
   SetButtonMode(ButtonMode::ThreeEqual);
   SetOkButton(CLoadStr(text::ReferenceLineAccept));
@@ -41,6 +46,7 @@ void CReferenceLineDlg::OnInitDialog() {
     connect(m_fields[which], &CEditEx::Committed, this,
             [this, which](const QString& typed) { TakeField(which, typed); });
   }
+  m_directions.Add(m_fields[kAzimuth]);
   const Text* points[] = {&text::ReferenceLinePoint1, &text::ReferenceLinePoint2};
   const int commands[] = {kMeasurePoint1Command, kMeasurePoint2Command};
   for (int point = 0; point < 2; ++point) {

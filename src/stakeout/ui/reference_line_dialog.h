@@ -7,6 +7,7 @@
 
 #include "stakeout/reference_line.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <vector>
 
@@ -76,4 +77,5 @@ class CReferenceLineDlg : public CKWDialog {
   CEditEx* m_fields[kFieldCount] = {};
   CBtn* m_measure[2] = {};
   QLabel* m_closure = nullptr;
+  CDirectionFields m_directions;
 };

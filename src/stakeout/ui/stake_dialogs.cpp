@@ -152,8 +152,11 @@ bool Moved(double a, double b) {
 }  // namespace
 
 CStkPntDlg::CStkPntDlg(StkManager& settings, const CSurveyUtility& units, IStakePointHost& host, QWidget* parent)
-    : CKWDialog(parent), m_settings(settings), m_units(units), m_host(host) {
+    : CKWDialog(parent), m_settings(settings), m_units(units), m_host(host), m_directions(units) {
   SetTitle(CLoadStr(text::StakePoint));
+  m_directions.showAgain = [this] {
+    if (m_direction) m_direction->SetText(m_units.FormatDirection(m_offsetDirection));
+  };
   SetHelpTopic(QStringLiteral("stake_points.htm"));
   SetButtonMode(ButtonMode::OkCancel);
   SetOkButton(CLoadStr(text::StakeThisPoint));
@@ -174,6 +177,7 @@ void CStkPntDlg::OnInitDialog() {
   m_description = new CStaticEx();
   form->AddRow(CLoadStr(text::StakePointDescription), m_description);
   m_direction = form->AddAngle(text::OffsetDirection);
+  m_directions.Add(m_direction);
   // An emptied offset is none; one that does not read stays in its field for mending, and the staked point
   // keeps its offset.
   connect(m_direction, &CEditEx::Committed, this, [this](const QString& typed) {

@@ -8,6 +8,7 @@
 #include "stakeout/next_point.h"
 #include "stakeout/zero_on_point.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <array>
 #include <functional>
@@ -174,4 +175,5 @@ class CStkPntDlg : public CKWDialog {
   CBtn* m_stakeList = nullptr;
   QCheckBox* m_listBox = nullptr;
   QCheckBox* m_hideBox = nullptr;
+  CDirectionFields m_directions;
 };

@@ -338,6 +338,104 @@ TEST_F(SetupOnSimulator, EveryDirectionTypeSetsUpByPointAndByAzimuthToTheTrueCoo
   }
 }
 
+TEST_F(SetupOnSimulator, TheSetupScreenShowsAndKeepsItsBacksightAzimuthThroughAChangeOfUnitsWhileItIsOpen) {
+  // The units change while the screen is open, as the units page or a project opened meanwhile changes them;
+  // OK then takes the direction the screen showed before. Worked by hand, with the north azimuth A:
+  // south azimuths show A + 180 (in gon A / 0.9 + 200), bearings name A outright.
+  using namespace units;
+  enum class Typing { Taken, LeftTyped };
+  const struct {
+    const char* name;
+    int typeBefore, unitBefore;
+    const char* typed;  ///< Empty: the backsight is point 2, due north of point 1.
+    Typing typing;
+    int typeAfter, unitAfter;
+    QString shownAfter;    ///< The field's text once the units have changed.
+    double recordAzimuth;  ///< The record's backsight azimuth after OK, as the new units show it, in degrees.
+  } cases[] = {
+      // 90 north = 100 gon; + 200 gon south. Taken, the record shows it at the display precision.
+      {"taken 90, to south gon", kNorthAzimuth, kDegreesMinutesSeconds, "90", Typing::Taken, kSouthAzimuth, kGon,
+       "300.0000gon", 270},
+      // 350 gon south = 150 gon north = 135 degrees north, kept finer than the display while not taken.
+      {"typed 350 gon south, to north dms", kSouthAzimuth, kGon, "350", Typing::LeftTyped, kNorthAzimuth,
+       kDegreesMinutesSeconds, "135°00'00.0000\"", 135},
+      {"typed 100 gon north, to south dms", kNorthAzimuth, kGon, "100", Typing::LeftTyped, kSouthAzimuth,
+       kDegreesMinutesSeconds, "270°00'00.0000\"", 270},
+      // S45W = 225 north = 250 gon north; south 50 gon, held as 45 degrees shown.
+      {"taken s45w, to south gon", kQuadrantBearing, kDegreesMinutesSeconds, "s45w", Typing::Taken, kSouthAzimuth, kGon,
+       "50.0000gon", 45},
+      // Point 2 lies at north azimuth 0: 200 gon south.
+      {"by point, to south gon", kNorthAzimuth, kDegreesMinutesSeconds, "", Typing::Taken, kSouthAzimuth, kGon,
+       "200.0000gon", 180},
+      {"by point from south, to bearings", kSouthAzimuth, kGon, "", Typing::Taken, kQuadrantBearing,
+       kDegreesMinutesSeconds, "N0°00'00.0000\"E", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    utility.SetDirectionType(c.typeBefore, false);
+    utility.SetAngleUnit(c.unitBefore, false);
+    utility.SetAnglePrecision(4, false);
+    const bool byAzimuth = *c.typed != 0;
+    ScreenDriver screensOfTest;
+    screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", "1.5");
+      if (byAzimuth) {
+        screen.Check("Backsight by azimuth", true);
+        if (c.typing == Typing::Taken) {
+          screen.Type("Backsight azimuth", c.typed);
+        } else {
+          screen.Focus("Backsight azimuth");
+          screen.TypeHere(c.typed);
+        }
+      } else {
+        screen.Type("Backsight point", "2");
+      }
+      utility.SetAngleUnit(c.unitAfter, false);
+      utility.SetDirectionType(c.typeAfter, false);
+      EXPECT_EQ(screen.Read("Backsight azimuth"), c.shownAfter);
+      screen.Tap("OK");
+    });
+    controller.RunSetup(0);
+    QCoreApplication::processEvents();
+    screensOfTest.Finish();
+    EXPECT_EQ(bar.GetMeasureMode(), kMeasureSetupBacksight);
+    EXPECT_NEAR(controller.workSetup.setup.backsightAzimuth, c.recordAzimuth, 1e-9);
+    controller.RunSetup(3);
+  }
+}
+
+TEST_F(SetupOnSimulator, ARefusedBacksightAzimuthStaysRefusedThroughAChangeOfUnits) {
+  // Shown again and left as typed, a refused text is read again by OK, and refused again.
+  utility.SetAngleUnit(units::kDegrees, false);
+  for (const char* typed : {"12.3.4", "1..9"}) {
+    SCOPED_TRACE(typed);
+    ScreenDriver screensOfTest;
+    screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", "1.5");
+      screen.Check("Backsight by azimuth", true);
+      screen.Type("Backsight azimuth", "10");
+      screen.Type("Backsight azimuth", typed);
+      QCoreApplication::processEvents();
+      utility.SetAngleUnit(units::kGon, false);
+      utility.SetDirectionType(units::kSouthAzimuth, false);
+      EXPECT_EQ(screen.Read("Backsight azimuth"), typed);
+      screen.Tap("OK");
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(screen.Dialog().isVisible()) << "the setup went on with the refused azimuth";
+      EXPECT_EQ(screen.Read("Backsight azimuth"), typed);
+      screen.Tap("Cancel");
+    });
+    controller.RunSetup(0);
+    QCoreApplication::processEvents();
+    screensOfTest.Finish();
+    EXPECT_NE(bar.GetMeasureMode(), kMeasureSetupBacksight);
+    utility.SetAngleUnit(units::kDegrees, false);
+    utility.SetDirectionType(units::kNorthAzimuth, false);
+  }
+}
+
 TEST_F(SetupOnSimulator, ABacksightByAzimuthIsStoredAsAPointUnderItsOwnTitle) {
   ScreenDriver screensOfTest;
   screensOfTest.Expect("COrientateSetupDlg", [&](Screen& screen) {

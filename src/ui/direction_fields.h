@@ -1,0 +1,48 @@
+#pragma once
+
+/// The direction fields of an open screen, kept through a change of the project's angle unit or direction
+/// type made meanwhile (from the units page, a project opened, a raw file read again): each field shows
+/// its direction again the new way, so that what it shows, and what OK then reads from it, is the
+/// direction it showed before. A field's text is shown again converted, finer than the display precision so
+/// that nothing of a typed value is lost (the screen may then show what it holds at the display precision,
+/// `showAgain`); a value typed and not yet taken stays to be read by leaving the field or OK; a text that does not read
+/// as a direction (a recall such as "1..2", which names its direction in any units, or a refused text) stays as typed,
+/// and a refused one stays refused.
+///
+///   m_directions.Add(m_azimuth);
+///   m_directions.showAgain = [this] { ShowAzimuth(); };
+
+#include "units/direction_keeper.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class CEditEx;
+class CSurveyUtility;
+
+class CDirectionFields : public IDirectionKeeper {
+ public:
+  explicit CDirectionFields(const CSurveyUtility& units);
+  ~CDirectionFields() override;
+  CDirectionFields(const CDirectionFields&) = delete;
+  CDirectionFields& operator=(const CDirectionFields&) = delete;
+
+  /// A field that shows or takes a direction in the project's form.
+  void Add(CEditEx* field);
+
+  /// For a screen that holds directions as shown (a setup's backsight azimuth): runs `change` so that they
+  /// still name the same directions after it (`KeepAzimuthsThroughDirectionChange`). Without it the change
+  /// just runs: directions held as north azimuths need nothing.
+  std::function<void(const std::function<void()>& change)> keepHeld;
+  /// After the change, the screen shows what it holds again (its direction fields by `CEditEx::SetText`);
+  /// fields with typed text are put back after it.
+  std::function<void()> showAgain;
+
+  void KeepDirectionsThrough(const std::function<void()>& change) override;
+
+ private:
+  const CSurveyUtility& m_units;
+  std::vector<QPointer<CEditEx>> m_fields;
+};
