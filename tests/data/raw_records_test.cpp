@@ -30,24 +30,15 @@ struct RawRecords : testing::Test {
   QStringList Lines() const { return FileLines(path); }
 };
 
-Shot MakeShot(double hz, double zenith, double distance, double target) {
-  Shot shot;
-  shot.horizontalAngle = hz;
-  shot.zenith = zenith;
-  shot.slopeDistance = distance;
-  shot.targetHeight = target;
-  return shot;
-}
-
 }  // namespace
 
 TEST_F(RawRecords, SideShotsRepeatHeightsOnlyWhenTheyChangeAndStampTimeAfterThem) {
   const Pnt station = Record("1", 1000, 2000, 50);
   raw.SetTimeStamp(1);
-  EXPECT_EQ(raw.WriteSideShot(station, Record("10", 0, 0, 0, "kerb"), MakeShot(45.5, 90, 12.3456, 1.5), 1.6), 1);
+  EXPECT_EQ(raw.WriteSideShot(station, Record("10", 0, 0, 0, "kerb"), Shot{45.5, 90, 12.3456, 1.5}, 1.6), 1);
   raw.SetTimeStamp(0);
-  EXPECT_EQ(raw.WriteSideShot(station, Record("11", 0, 0, 0), MakeShot(0, 90, 1, 1.50005), 1.6), 1);
-  EXPECT_EQ(raw.WriteSideShot(station, Record("12", 0, 0, 0), MakeShot(0, 90, 1, 1.5002), 1.6), 1);
+  EXPECT_EQ(raw.WriteSideShot(station, Record("11", 0, 0, 0), Shot{0, 90, 1, 1.50005}, 1.6), 1);
+  EXPECT_EQ(raw.WriteSideShot(station, Record("12", 0, 0, 0), Shot{0, 90, 1, 1.5002}, 1.6), 1);
   EXPECT_EQ(Lines(), (QStringList{
                          "LS,HI1.600,HR1.500",
                          "JB,NMSite,DT03-07-2026,TM09:05:02",
@@ -62,7 +53,7 @@ TEST_F(RawRecords, SetupGroupWithAndWithoutABacksightPoint) {
   const Pnt station = Record("1", 1000, 2000, kUndefined, text::NoDescription.english);
   const Pnt backsight = Record("2", 1100, 2000, 50);
   raw.SetUnits(RawAngleUnit::Gon, RawDistanceUnit::Feet);
-  EXPECT_EQ(raw.WriteSetupRecords(station, &backsight, 0, MakeShot(100, 100, 100, 2), 0.3048), 1);
+  EXPECT_EQ(raw.WriteSetupRecords(station, &backsight, 0, Shot{100, 100, 100, 2}, 0.3048), 1);
   EXPECT_EQ(raw.WriteOccupyBacksight(station, nullptr, 90, 0, 90, 0, true), 1);
   EXPECT_EQ(Lines(), (QStringList{
                          "LS,HI1.000,HR2.000",
@@ -77,11 +68,11 @@ TEST_F(RawRecords, SetupGroupWithAndWithoutABacksightPoint) {
 
 TEST_F(RawRecords, PointStakeAndObservationRecords) {
   const Pnt station = Record("1", 0, 0, 0);
-  EXPECT_EQ(raw.WriteStakeShot(station, nullptr, MakeShot(10, 90, 5, 1.5), 1.5), 1);
+  EXPECT_EQ(raw.WriteStakeShot(station, nullptr, Shot{10, 90, 5, 1.5}, 1.5), 1);
   EXPECT_EQ(raw.WriteResectionShot("7", 10, 90, kUndefined), 1);
-  EXPECT_EQ(raw.WriteRoundBacksight("1", nullptr, MakeShot(0, 90, kUndefined, 1.5)), 1);
+  EXPECT_EQ(raw.WriteRoundBacksight("1", nullptr, Shot{0, 90, kUndefined, 1.5}), 1);
   const Pnt foresight = Record("2", 5, 5, 0, "kerb");
-  EXPECT_EQ(raw.WriteRoundForesight("1", &foresight, MakeShot(45, 91, 12.3456, 1.6)), 1);
+  EXPECT_EQ(raw.WriteRoundForesight("1", &foresight, Shot{45, 91, 12.3456, 1.6}), 1);
   EXPECT_EQ(raw.WriteCoordSysRecord("UTM, North", "Zone 32, ETRS89"), 1);
   EXPECT_EQ(raw.WriteModeRecord(1, 4, 12, 1.0, 1), 1);
   EXPECT_EQ(raw.WriteDeletePoint("9"), 1);
@@ -100,7 +91,7 @@ TEST_F(RawRecords, PointStakeAndObservationRecords) {
 
 TEST_F(RawRecords, OffsetAndStakeGroupsByMeasurementMode) {
   TscStat state;
-  state.offsetShot = MakeShot(10, 90, 20, 0);
+  state.offsetShot = Shot{10, 90, 20, 0};
   state.stake.designPoint = Record("D1", 100, 200, kUndefined, "pin");
   state.stake.stakedPoint = Record("S1", 100.01, 199.98, 10.5);
   state.stake.stakedElevation = 10.5;

@@ -7,6 +7,7 @@
 #include "platform/base/progress.h"
 #include "platform/base/user_prompt.h"
 #include "platform/xbase/dbf_table.h"
+#include "support/point_record.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,7 @@ class Steps : public IProgress {
 
 std::unique_ptr<CgPointQV> MakePoint(const QString& name, double n, double e, double z, const QString& code = {}) {
   auto point = std::make_unique<CgPointQV>();
-  Pnt record;
-  record.name = name;
-  record.northing = n;
-  record.easting = e;
-  record.elevation = z;
-  record.description = code;
-  point->Init(record);
+  point->Init(Record(name, n, e, z, code));
   return point;
 }
 

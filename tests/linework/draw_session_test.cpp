@@ -2,6 +2,7 @@
 
 #include "figure_test_support.h"
 #include "platform/base/undefined.h"
+#include "support/point_record.h"
 
 #include <QMap>
 #include <QStringList>
@@ -13,14 +14,7 @@
 
 namespace {
 
-Pnt At(const QString& name, double n, double e, double z = 100) {
-  Pnt p;
-  p.name = name;
-  p.northing = n;
-  p.easting = e;
-  p.elevation = z;
-  return p;
-}
+Pnt At(const QString& name, double n, double e, double z = 100) { return Record(name, n, e, z); }
 
 /// The point store, raw file and controller of a job whose next point name is `next`.
 class DrawPoints : public IDrawPoints, public IFigurePoints {

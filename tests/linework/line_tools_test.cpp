@@ -2,6 +2,7 @@
 
 #include "figure_test_support.h"
 #include "platform/base/undefined.h"
+#include "support/point_record.h"
 
 #include <cmath>
 
@@ -9,14 +10,7 @@
 
 namespace {
 
-Pnt At(const QString& name, double n, double e, double z = kUndefined) {
-  Pnt p;
-  p.name = name;
-  p.northing = n;
-  p.easting = e;
-  p.elevation = z;
-  return p;
-}
+Pnt At(const QString& name, double n, double e, double z = kUndefined) { return Record(name, n, e, z); }
 
 struct Lines {
   FeatureList features;

@@ -3,6 +3,7 @@
 #include "figure_test_support.h"
 
 #include "platform/base/undefined.h"
+#include "support/point_record.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +16,7 @@
 namespace {
 
 Pnt At(const QString& name, double n, double e, double z = 100, const QString& code = {}) {
-  Pnt p;
-  p.name = name;
-  p.northing = n;
-  p.easting = e;
-  p.elevation = z;
-  p.description = code;
-  return p;
+  return Record(name, n, e, z, code);
 }
 
 /// The point store and next names of a job whose next point is 100.

@@ -3,6 +3,7 @@
 // A model on its own scene, with helpers to look into what it drew.
 
 #include "map/model.h"
+#include "support/point_record.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,4 @@ struct MapFixture {
   }
 };
 
-inline Pnt P(double e, double n, double z = kUndefined, const QString& name = {}) {
-  Pnt p;
-  p.easting = e;
-  p.northing = n;
-  p.elevation = z;
-  p.name = name;
-  return p;
-}
+inline Pnt P(double e, double n, double z = kUndefined, const QString& name = {}) { return Record(name, n, e, z); }

@@ -2,6 +2,7 @@
 
 #include "platform/survey/survey_state.h"
 #include "setup/texts.h"
+#include "support/point_record.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -15,11 +16,7 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 Pnt Known(const char* name, double e, double n, double z = kUndefined, ElementId element = 0) {
-  Pnt p;
-  p.name = name;
-  p.easting = e;
-  p.northing = n;
-  p.elevation = z;
+  Pnt p = Record(name, n, e, z);
   p.element = element;
   return p;
 }

@@ -3,6 +3,7 @@
 #include "map/ui/preview_control.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/theme.h"
+#include "support/point_record.h"
 #include "ui/dialog.h"
 
 #include <QCheckBox>
@@ -440,14 +441,7 @@ struct FakeFrame : I3DBarFrame {
   }
 };
 
-Pnt Named(const QString& name, double e, double n, double z) {
-  Pnt p;
-  p.name = name;
-  p.easting = e;
-  p.northing = n;
-  p.elevation = z;
-  return p;
-}
+Pnt Named(const QString& name, double e, double n, double z) { return Record(name, n, e, z); }
 
 }  // namespace
 

@@ -23,14 +23,7 @@ class Prompt : public IUserPrompt {
 };
 
 /// A shot to a target `hr` high, 1.5 unless told.
-inline Shot MakeShot(double hz, double zenith, double sd, double hr = 1.5) {
-  Shot shot;
-  shot.horizontalAngle = hz;
-  shot.zenith = zenith;
-  shot.slopeDistance = sd;
-  shot.targetHeight = hr;
-  return shot;
-}
+inline Shot MakeShot(double hz, double zenith, double sd, double hr = 1.5) { return Shot{hz, zenith, sd, hr}; }
 
 /// `setup` made on `occupied` of `points`, the instrument 1.5 high and its circle reading north azimuths.
 inline void OccupyFacingNorth(COrientate& setup, const IPointLookup& points, const CSurveyUtility& utility,
