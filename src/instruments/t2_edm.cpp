@@ -45,8 +45,12 @@ void T2::ChooseEdmMode(int prismModes, int reflectorlessModes) {
 }
 
 int T2::SetEdmMode(int index, int apply, IProgress* progress) {
-  if (index != m_profile.edmModeIndex) m_edmChanged = true;
-  m_profile.edmModeIndex = index;
+  {
+    // The screens record a mode while the connect's worker may be applying the one before it.
+    std::lock_guard applying(m_applyEdmLock);
+    if (index != m_profile.edmModeIndex) m_edmChanged = true;
+    m_profile.edmModeIndex = index;
+  }
   if (apply == 0 || !m_edmChanged) return 1;
   if (!IsValidEdmIndex(index) || m_model.edmModes[std::size_t(index)].command.length == 0) return 0;
   const structEdmMode& mode = m_model.edmModes[std::size_t(index)];

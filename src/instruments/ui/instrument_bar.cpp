@@ -309,12 +309,12 @@ void CT2DialogBar::ApplyModeTarget(bool apply, IProgress* progress) {
   m_driver.SetTargetSide(side);
   if (m_driver.GetCurrentHeightKind() != 3) m_driver.SetCurrentHeightKind(side);
   if (!apply) return;
-  TakeTargetEdmMode(side, progress);
+  TakeTargetEdmMode(side);
   // A mode or constant not taken now goes again before the next distance, which reports the failure.
   if (m_driver.isConnected) (void)m_driver.ApplyEdmMode(progress);
 }
 
-void CT2DialogBar::TakeTargetEdmMode(int side, IProgress* progress) {
+void CT2DialogBar::TakeTargetEdmMode(int side) {
   CTargetCollection* targets = m_driver.TargetCollection();
   CTarget* target = targets ? targets->GetCurrentTarget(side == 2 ? 2 : 1) : nullptr;
   if (!target) return;
@@ -327,8 +327,9 @@ void CT2DialogBar::TakeTargetEdmMode(int side, IProgress* progress) {
   if (side == m_edmSide && mode == m_edmOfTarget) return;
   m_edmSide = side;
   m_edmOfTarget = mode;
-  if (!T2::IsValidEdmIndex(mode) || m_driver.GetEdmModeName(mode).isEmpty()) return;
-  (void)m_driver.SetEdmMode(mode, m_driver.isConnected ? 1 : 0, progress);
+  // Recorded only, as a pick from the EDM list is: the distance that follows sends the mode, its target
+  // switch and its note.
+  if (T2::IsValidEdmIndex(mode) && !m_driver.GetEdmModeName(mode).isEmpty()) (void)m_driver.SetEdmMode(mode, 0);
 }
 
 void CT2DialogBar::ResetForInstrument() {

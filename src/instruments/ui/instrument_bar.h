@@ -307,7 +307,7 @@ class CT2DialogBar : public CKWToolbar {
   void OptionOccupyRoom();
   /// Gives the driver the EDM mode of the current target of `side`, made valid for the model, when the side
   /// or that mode is not the one given last.
-  void TakeTargetEdmMode(int side, IProgress* progress);
+  void TakeTargetEdmMode(int side);
 
   T2& m_driver;
   CSurveyController& m_controller;
