@@ -2,6 +2,7 @@
 #include "data/texts.h"
 #include "platform/base/format.h"
 
+#include "raw_in_folder.h"
 #include "raw_test_support.h"
 #include "support/full_disk.h"
 
@@ -15,13 +16,9 @@
 
 namespace {
 
-struct RawFixture : testing::Test {
-  QTemporaryDir folder;
-  RecordingPrompt prompt;
-  CTDSRaw raw{&prompt};
-  QString path = folder.filePath("Site.raw");
+struct RawFixture : testing::Test, RawInFolder {
   void SetUp() override {
-    ASSERT_EQ(raw.OpenProjectRaw(path), 1);
+    ASSERT_NO_FATAL_FAILURE(OpenRaw());
     raw.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)); });
   }
   QStringList ReadAll() {

@@ -2,6 +2,7 @@
 
 #include "support/point_record.h"
 
+#include "raw_in_folder.h"
 #include "raw_test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,9 @@
 
 namespace {
 
-struct RawGroups : testing::Test {
-  QTemporaryDir folder;
-  RecordingPrompt prompt;
-  CTDSRaw raw{&prompt};
-  QString path = folder.filePath("Site.raw");
+struct RawGroups : testing::Test, RawInFolder {
   void SetUp() override {
-    ASSERT_EQ(raw.OpenProjectRaw(path), 1);
+    ASSERT_NO_FATAL_FAILURE(OpenRaw());
     raw.SetProjectName("Site");
     raw.SetDateTimeSource([] { return QDateTime(QDate(2013, 12, 5), QTime(14, 30, 0)); });
   }

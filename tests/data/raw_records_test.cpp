@@ -5,6 +5,7 @@
 
 #include "landxml/cgpoint_qv.h"
 
+#include "raw_in_folder.h"
 #include "raw_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,9 @@
 
 namespace {
 
-struct RawRecords : testing::Test {
-  QTemporaryDir folder;
-  RecordingPrompt prompt;
-  CTDSRaw raw{&prompt};
-  QString path = folder.filePath("Site.raw");
+struct RawRecords : testing::Test, RawInFolder {
   void SetUp() override {
-    ASSERT_EQ(raw.OpenProjectRaw(path), 1);
+    ASSERT_NO_FATAL_FAILURE(OpenRaw());
     raw.SetProjectName("Site");
     raw.SetUnits(RawAngleUnit::DegreesMinutesSeconds, RawDistanceUnit::Metres);
     raw.SetDateTimeSource([] { return QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)); });
