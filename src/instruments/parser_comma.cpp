@@ -53,6 +53,12 @@ std::optional<double> ScaledPackedDms(const QList<QByteArray>& fields, int index
 
 double Signed180(double degrees) { return CSurveyUtility::NormalizeAngleSigned(degrees, 6); }
 
+/// The command that sends the prism settings back with the new constant, after `prefix`.
+QByteArray PrismConstantCommand(const char* prefix, const std::array<int, 7>& k) {
+  return QByteArray::fromStdString(
+      Sprintf("%s/B %d,%d,%d,0,0,0,0,%d,%d,%d,%d,0\r\n", prefix, k[0], k[1], k[2], k[3], k[4], k[5], k[6]));
+}
+
 }  // namespace
 
 double T2::ToMetres(double value, int unit) const {
@@ -143,11 +149,7 @@ int T2::ParseSlashCReply(const QByteArray& frame, int) {
     // Settings that do not read are no answer: the instrument is never sent 0 for them.
     const auto settings = PrismSettings(fields);
     if (!settings) return 0;
-    const std::array<int, 7>& k = *settings;
-    if (m_profile.PrismOffsetApply) {
-      m_model.cmdPrismConstant.Set(QByteArray::fromStdString(
-          Sprintf("/B %d,%d,%d,0,0,0,0,%d,%d,%d,%d,0\r\n", k[0], k[1], k[2], k[3], k[4], k[5], k[6])));
-    }
+    if (m_profile.PrismOffsetApply) m_model.cmdPrismConstant.Set(PrismConstantCommand("", *settings));
     return 1;
   }
   if (awaited == "C\r\n" && line.startsWith("C,")) {
@@ -247,11 +249,7 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
     // Settings that do not read are no answer: the instrument is never sent 0 for them.
     const auto settings = PrismSettings(fields);
     if (!settings) return 0;
-    const std::array<int, 7>& k = *settings;
-    if (m_profile.PrismOffsetApply) {
-      m_model.cmdPrismConstant.Set(QByteArray::fromStdString(
-          Sprintf("*ST0\r\n/B %d,%d,%d,0,0,0,0,%d,%d,%d,%d,0\r\n", k[0], k[1], k[2], k[3], k[4], k[5], k[6])));
-    }
+    if (m_profile.PrismOffsetApply) m_model.cmdPrismConstant.Set(PrismConstantCommand("*ST0\r\n", *settings));
     return 1;
   }
   // A line nobody asked for is the instrument's measure key, but never an acknowledgement.

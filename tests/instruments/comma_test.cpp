@@ -109,6 +109,11 @@ TEST(StarRoboticReply, StreamedDistancesAreInTheUnitTheSettingsReplyNames) {
     EXPECT_EQ(Reply(driver, "", "*ST,5,80,45.0000,90.0000,100.000\r"), 0);
     EXPECT_NEAR(driver.reading.latestSlopeDistance, c.metres, 1e-9) << c.settings;
   }
+  // The settings go back with the new constant once the stream is stopped.
+  T2 driver;
+  driver.SelectModel(0x40001, 0);
+  ASSERT_EQ(Reply(driver, "B\r\n", "B 1 2 3 4 5 6 7 8 9 10 11 12\r"), 1);
+  EXPECT_EQ(driver.Model().cmdPrismConstant.Bytes(), "*ST0\r\n/B 1,2,3,0,0,0,0,8,9,10,11,0\r\n");
 }
 
 TEST(SlashDReply, StreamsTiltLimitAndSettings) {
