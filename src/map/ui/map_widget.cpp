@@ -2,15 +2,40 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleHints>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
+
+/// Puts `still` on the painter's picture at its top left corner. Where that picture has the still picture's
+/// size and layout and nothing clips, moves or blends what is drawn, it takes the still picture as one block:
+/// drawn, each row of the window's width is a copy of its own, and on some processors a copy of that size is
+/// several times slower for some placements of the two pictures in memory.
+void DrawStill(QPainter& painter, const QImage& still) {
+  QPaintDevice* device = painter.device();
+  QPaintEngine* engine = painter.paintEngine();
+  if (device && engine && device->devType() == QInternal::Image && !still.hasAlphaChannel() && !painter.hasClipping() &&
+      painter.deviceTransform().isIdentity() && painter.opacity() == 1.0 &&
+      painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+    auto& picture = *static_cast<QImage*>(device);
+    const QRegion clip = engine->systemClip();
+    // A picture that shares its pixels would be copied before the copy, and the painter would go on with the old.
+    if (picture.isDetached() && picture.size() == still.size() && picture.format() == still.format() &&
+        picture.bytesPerLine() == still.bytesPerLine() &&
+        (clip.isEmpty() || (QRegion(picture.rect()) - clip).isEmpty())) {
+      std::memcpy(picture.bits(), still.constBits(), static_cast<std::size_t>(still.sizeInBytes()));
+      return;
+    }
+  }
+  painter.drawImage(0, 0, still);
+}
 
 bool SameLook(const scene::Camera& a, const scene::Camera& b) {
   return a.fieldWidth == b.fieldWidth && a.fieldHeight == b.fieldHeight && a.up == b.up &&
@@ -86,7 +111,7 @@ void QLMMapWidget::PaintMap(QPainter& painter) {
       ++m_stillRenders;
     }
     m_stillRevision = s.Revision();
-    painter.drawImage(0, 0, m_still);
+    DrawStill(painter, m_still);
   }
   options.skip.clear();
   for (Key key : overlays) scene::Render(s, key, painter, size(), options, false);

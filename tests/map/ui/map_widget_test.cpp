@@ -270,6 +270,38 @@ TEST(MapWidget, AGrabIsPaintedOverTheLastGrabsPictureOnlyOnceNobodyHoldsIt) {
   EXPECT_TRUE(next == m.Fresh());
 }
 
+TEST(MapWidget, TheStillPictureShowsAlikeWhereverThePainterPaintsIt) {
+  LayeredMap m;
+  (void)m.widget.Grab();
+  m.scene.OpenByKey(m.points);
+  m.scene.InsertMarker({45, 24, 0});
+  m.scene.Close();
+  const QImage grabbed = m.widget.Grab();
+  const QSize size = m.widget.size();
+  // A picture of the window's own size and layout, one beside other windows' parts, and one of the window's
+  // size that only a part of is to be painted again.
+  const struct {
+    const char* name;
+    QSize picture;
+    QPoint at;
+    QRegion region;
+  } cases[] = {
+      {"own size", size, {0, 0}, {}},
+      {"framed", size + QSize(150, 40), {150, 40}, QRegion(0, 0, size.width(), size.height())},
+      {"a part again", size, {0, 0}, QRegion(0, 0, size.width() / 2, size.height())},
+  };
+  for (const auto& c : cases) {
+    QImage picture(c.picture, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    m.widget.render(&picture, c.at, c.region);
+    const QRect part = c.region.isEmpty() ? QRect({0, 0}, size) : c.region.boundingRect();
+    EXPECT_TRUE(picture.copy(part.translated(c.at)) == grabbed.copy(part)) << c.name;
+    if (c.region.isEmpty() || part.size() == size) continue;
+    // Beyond the part to be painted again the picture keeps what it had.
+    EXPECT_EQ(picture.pixelColor(size.width() - 1, 0), QColor(Qt::red)) << c.name;
+  }
+}
+
 TEST(MapWidget, InstallingAPanAndChangingWhatCanBePickedDrawsNothingAnew) {
   LayeredMap m;
   m.scene.OpenByKey(m.lines);

@@ -141,44 +141,68 @@ std::map<int, std::unique_ptr<Program>>& Programs() {
   return programs;
 }
 
+/// One shot of the point `name`, from the instrument's reply to the painted map; the reason where it failed.
+const char* Shoot(Program& program, const QString& name) {
+  CSurveyController& controller = *program.app.GetSurveyController();
+  T2& driver = *program.app.GetT2();
+  static const QByteArray reply("%R1P,0,2108:0,1.5707963268,1.5707963268,50.0000");
+  controller.nextPointName = name;
+  driver.SetAwaited("%R1Q,2108,2108:30000,1\r\n");
+  if (driver.DispatchReply(reply, int(reply.size()), 0) != 1) return "the reply was not taken";
+  const structT2Reading& reading = driver.reading;
+  Shot shot{reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 1.5};
+  if (controller.StoreShotDirect(&shot) != 1) return "the shot was not stored";
+  const QImage painted = program.map->Grab();
+  benchmark::DoNotOptimize(painted.constBits());
+  return nullptr;
+}
+
+/// Takes the shot's point away again, so that every shot meets a job of the same size.
+const char* TakeBack(Program& program, const QString& name) {
+  CSvPnts& store = program.app.GetPointStore();
+  if (store.DeletePoint(store.FindPoint(name), false) != 1) return "the shot's point was not deleted";
+  // A deletion draws the still part of the map anew, which a shot that only adds a point does not.
+  (void)program.map->Grab();
+  return nullptr;
+}
+
+/// Untimed shots before the first timed one, in each job alike. A crew's program has been running for hours
+/// when a shot is taken: its pictures, fonts and the heap have long been in use. The time a shot takes was
+/// found to be the same over a hundred shots as over ten thousand, so these few only make sure that neither
+/// job's first shots count.
+constexpr int kWarmUpShots = 20;
+
 void Road(benchmark::State& state, int count) {
   // One program at a time: the program is the application of its process, and a second one beside it
   // would share what there is only one of.
   std::erase_if(Programs(), [count](const auto& entry) { return entry.first != count; });
   auto& program = Programs()[count];
-  if (!program) program = std::make_unique<Program>(count);
+  const QString name = QString::number(count + 1000);
+  if (!program) {
+    program = std::make_unique<Program>(count);
+    for (int shot = 0; program->ready && shot < kWarmUpShots; ++shot) {
+      const char* failed = Shoot(*program, name);
+      if (!failed) failed = TakeBack(*program, name);
+      if (failed) {
+        state.SkipWithError(failed);
+        return;
+      }
+    }
+  }
   if (!program->ready) {
     state.SkipWithError("the program did not open its project");
     return;
   }
-  CQuenterlodeApp& app = program->app;
-  CSurveyController& controller = *app.GetSurveyController();
-  T2& driver = *app.GetT2();
-  CSvPnts& store = app.GetPointStore();
-  const QString name = QString::number(count + 1000);
-  const QByteArray reply("%R1P,0,2108:0,1.5707963268,1.5707963268,50.0000");
   for (auto _ : state) {
-    controller.nextPointName = name;
-    driver.SetAwaited("%R1Q,2108,2108:30000,1\r\n");
-    if (driver.DispatchReply(reply, int(reply.size()), 0) != 1) {
-      state.SkipWithError("the reply was not taken");
+    if (const char* failed = Shoot(*program, name)) {
+      state.SkipWithError(failed);
       break;
     }
-    const structT2Reading& reading = driver.reading;
-    Shot shot{reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, 1.5};
-    if (controller.StoreShotDirect(&shot) != 1) {
-      state.SkipWithError("the shot was not stored");
-      break;
-    }
-    const QImage painted = program->map->Grab();
-    benchmark::DoNotOptimize(painted.constBits());
     state.PauseTiming();
-    if (store.DeletePoint(store.FindPoint(name), false) != 1) {
-      state.SkipWithError("the shot's point was not deleted");
+    if (const char* failed = TakeBack(*program, name)) {
+      state.SkipWithError(failed);
       break;
     }
-    // A deletion draws the still part of the map anew, which a shot that only adds a point does not.
-    (void)program->map->Grab();
     state.ResumeTiming();
   }
   state.counters["points_in_view"] = program->inView;
