@@ -16,6 +16,7 @@
 #include "simulator/total_station.h"
 #include "stakeout/auto_locator.h"
 #include "stakeout/stake_manager.h"
+#include "support/point_record.h"
 #include "support/quiet_locator_host.h"
 #include "units/survey_utility.h"
 
@@ -27,15 +28,6 @@
 #include <stdexcept>
 
 namespace {
-
-Pnt At(const QString& name, double e, double n, double z) {
-  Pnt p;
-  p.name = name;
-  p.easting = e;
-  p.northing = n;
-  p.elevation = z;
-  return p;
-}
 
 /// The instrument's axis 1.5 over point 1 (E 1000, N 1000, Z 100) in a room: floor at 100, ceiling at 103, a
 /// wall along northing 1010 and a round shaft of radius 3 round (E 990, N 1000).
@@ -70,7 +62,8 @@ struct Room {
     auto group = std::make_unique<lx::CgPointsQV>();
     group->OpenTable(folder.filePath("Room.dbf"));
     store.SetGroup(std::move(group));
-    for (Pnt p : {At("1", 1000, 1000, 100), At("2", 1000, 1100, 100)}) store.StorePoint(&p, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    for (Pnt p : {Record("1", 1000, 1000, 100), Record("2", 1100, 1000, 100)})
+      store.StorePoint(&p, 0, 0, 0, 0, 0, 1, 0, 0, 0);
     units.SetPointLookup(&store.Lookup());
     // Fast enough to run in a moment, slow enough that a busy machine's thread switches stay within the
     // instrument's reply times.
@@ -107,7 +100,7 @@ struct Room {
     switch (mode) {
       case StakeMode::Wall: {
         // The wall is measured where the crew aimed the instrument, 2 m beside the design point.
-        const Pnt design = At("D", 1003, 1009.7, 101.2);
+        const Pnt design = Record("D", 1009.7, 1003, 101.2);
         station.Aim(std::atan2(1.0, 10.0), 1.55);
         engine.StartWall(&design);
         engine.RunWall(0, engine.GetPipeData(), &design);
@@ -125,14 +118,14 @@ struct Room {
         break;
       }
       default: {
-        Pnt design = mode == StakeMode::Ceiling ? At("D", 1002, 1003, 102.5) : At("D", 1003, 1004, 100.4);
+        Pnt design = mode == StakeMode::Ceiling ? Record("D", 1003, 1002, 102.5) : Record("D", 1004, 1003, 100.4);
         engine.RunPoint(static_cast<int>(mode), &design, nullptr);
       }
     }
     Pnt hit;
     Shot shot;
     if (engine.GetLastShot(&hit, &shot) != 1) return false;
-    Pnt point = At(QString::number(++stored + 100), hit.easting, hit.northing, hit.elevation);
+    Pnt point = Record(QString::number(++stored + 100), hit.northing, hit.easting, hit.elevation);
     return store.StorePoint(&point, 1, 1, lx::kRoleStakeStored, lx::kDtmNull, 0, 1, 0, 0, 1) == 1;
   }
 };
