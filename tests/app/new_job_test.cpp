@@ -43,6 +43,21 @@ void Choose(Screen& screen, const char* name, int value) {
   emit combo->SelectionChanged(combo->currentIndex());
 }
 
+/// From the main menu to the page `page` of the project's settings.
+ScreenDriver& ToProjectSettings(ScreenDriver& driver, const char* page) {
+  return driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
+      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
+      .Expect("CMenu1Dlg", [page](Screen& screen) { screen.Tap(page); });
+}
+
+/// From the start, on a later day, to the units page of the recent project Site12.
+ScreenDriver& ToUnitsOfSite12(ScreenDriver& driver) {
+  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); }).Expect("CMenu1Dlg", [](Screen& screen) {
+    screen.Tap("Open Site12");
+  });
+  return ToProjectSettings(driver, "Units");
+}
+
 }  // namespace
 
 TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
@@ -110,25 +125,17 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   // The next day: the recent project is offered and opens with the program note, a job header and a mode
   // record; the temperature of the
   // job information changes.
-  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site12"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Units"); })
-      .Expect("CPageSettingsMisc",
-              [](Screen& screen) {
-                EXPECT_FALSE(Combo(screen, "distanceFamily")->isEnabled()) << "families are fixed in a project";
-                // The scale factor typed first survives the lists chosen after it.
-                screen.Type("Scale factor", "0.9996");
-                Choose(screen, "angleFormat", 8);
-                Choose(screen, "distanceDecimals", 3);
-                Choose(screen, "direction", 2);
-                EXPECT_EQ(screen.Read("Scale factor"), "0.9996");
-                screen.Tap("OK");
-              })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Job Information"); })
+  ToUnitsOfSite12(driver).Expect("CPageSettingsMisc", [](Screen& screen) {
+    EXPECT_FALSE(Combo(screen, "distanceFamily")->isEnabled()) << "families are fixed in a project";
+    // The scale factor typed first survives the lists chosen after it.
+    screen.Type("Scale factor", "0.9996");
+    Choose(screen, "angleFormat", 8);
+    Choose(screen, "distanceDecimals", 3);
+    Choose(screen, "direction", 2);
+    EXPECT_EQ(screen.Read("Scale factor"), "0.9996");
+    screen.Tap("OK");
+  });
+  ToProjectSettings(driver, "Job Information")
       .Expect("CPageProjJob",
               [](Screen& screen) {
                 screen.Type("Temperature", "21");
@@ -151,11 +158,7 @@ TEST(NewJob, FirstStartMakesSite12AndComesBackToItTheNextDay) {
   EXPECT_EQ(project.GetItemValue("JOB", "Temperature"), "21");
 
   // The day after: the raw file's last mode record gives back the bearings and the scale factor.
-  driver.Expect("CStartTipsDlg", [](Screen& screen) { screen.Tap("OK"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site12"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Project"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Settings"); })
-      .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Units"); })
+  ToUnitsOfSite12(driver)
       .Expect("CPageSettingsMisc",
               [](Screen& screen) {
                 EXPECT_EQ(Combo(screen, "direction")->GetSelectedData(), 2);
