@@ -157,14 +157,7 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
                       StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8);
                     })
             .Expect("CGPSDlgRadio", [](Screen& screen) {
-              auto& dialog = static_cast<CGPSDlgRadio&>(screen.Dialog());
-              EXPECT_EQ(dialog.GetTitle(), "SATEL");
-              auto* frequency = dynamic_cast<COptionTreeItemEdit*>(dialog.Item("Frequency (MHz)"));
-              ASSERT_NE(frequency, nullptr);
-              EXPECT_EQ(frequency->GetEditText(), "438.1250") << "as the radio reported it";
-              EXPECT_NE(dialog.Item("Transmit Power"), nullptr);
-              frequency->SetEditText("445.5000");
-              screen.Tap(dialog.OkButton()->text());
+              EditSatelRadio(screen, "Frequency (MHz)", "438.1250", "445.5000", {"Transmit Power"});
             });
       }));
   using Via = altus_peer::Request::Via;

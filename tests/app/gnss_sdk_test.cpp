@@ -230,15 +230,7 @@ TEST(GnssSdkReceiver, SetsItsBaseOnItsOwnAveragedPositionAndStartsTheBaseOutputT
                       StartLinkOfKind(screen, CPageGPSCfgLnk::kRadioItem + 8);
                     })
             .Expect("CGPSDlgRadio", [](Screen& screen) {
-              auto& dialog = static_cast<CGPSDlgRadio&>(screen.Dialog());
-              EXPECT_EQ(dialog.GetTitle(), "SATEL");
-              auto* channel = dynamic_cast<COptionTreeItemEdit*>(dialog.Item("Channel"));
-              ASSERT_NE(channel, nullptr);
-              EXPECT_EQ(channel->GetEditText(), "5") << "as the radio reported it";
-              EXPECT_NE(dialog.Item("Frequency"), nullptr);
-              EXPECT_NE(dialog.Item("Transmit Power"), nullptr);
-              channel->SetEditText("7");
-              screen.Tap(dialog.OkButton()->text());
+              EditSatelRadio(screen, "Channel", "5", "7", {"Frequency", "Transmit Power"});
             });
       }));
   EXPECT_EQ(receiver.Count("rusa_RadioChannelSet"), 1);

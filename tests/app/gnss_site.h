@@ -254,6 +254,7 @@ inline void Press(CBtn* button) {
 #include "gnss/drivers/texts.h"
 #include "gnss/ui/link_page.h"
 #include "gnss/ui/modem_page.h"
+#include "gnss/ui/radio_dialog.h"
 #include "gnss/ui/reference_dialogs.h"
 #include "gnss/ui/sky_plot.h"
 #include "gnss/ui/texts.h"
@@ -303,6 +304,20 @@ inline void StartLinkOfKind(Screen& screen, qlonglong value) {
   ASSERT_GE(index, 0) << value;
   page.LinkKindList()->setCurrentIndex(index);
   screen.Tap(CLoadStr(text::StartLink));
+}
+
+/// The radio screen of a SATEL radio, read through the receiver: the field `field` shows `shown`, as the radio
+/// reported it, and takes `typed`; the fields `alsoShown` are there too. Then OK.
+inline void EditSatelRadio(Screen& screen, const QString& field, const QString& shown, const QString& typed,
+                           std::initializer_list<const char*> alsoShown) {
+  auto& dialog = static_cast<CGPSDlgRadio&>(screen.Dialog());
+  EXPECT_EQ(dialog.GetTitle(), "SATEL");
+  auto* edit = dynamic_cast<COptionTreeItemEdit*>(dialog.Item(field));
+  ASSERT_NE(edit, nullptr) << field.toStdString();
+  EXPECT_EQ(edit->GetEditText(), shown) << "as the radio reported it";
+  for (const char* other : alsoShown) EXPECT_NE(dialog.Item(QString::fromLatin1(other)), nullptr) << other;
+  edit->SetEditText(typed);
+  screen.Tap(dialog.OkButton()->text());
 }
 
 /// Chooses the link of `value` on the link page and opens its device's screen with the configure button.
