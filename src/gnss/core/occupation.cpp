@@ -37,6 +37,15 @@ int TimedMinutes(const structToleranceG2& tolerance, int satellites) {
   return tolerance.PPTime8SV;
 }
 
+/// The epoch's solution, satellites and dilutions of precision, as the statistics show them.
+void TakeEpochQuality(G2DataStatistics& s, const G2Data& d) {
+  s.solutionType = d.position.solutionType;
+  s.satellitesUsed = d.satellites.satellitesUsed;
+  s.pdop = d.satellites.pdop;
+  s.hdop = d.satellites.hdop;
+  s.vdop = d.satellites.vdop;
+}
+
 }  // namespace
 
 GnssOccupation::GnssOccupation(CGPSPosition& position, std::function<OccupationContext()> context)
@@ -141,12 +150,8 @@ void GnssOccupation::TakeAcceptedEpoch(const G2Data& d) {
   s.antennaHeight = d.position.antennaHeight;
   s.antennaHeightMode = d.position.antennaHeightMode;
   if (s.acceptedEpochs == 1) {
-    s.solutionType = d.position.solutionType;
+    TakeEpochQuality(s, d);
     s.navigationMode = d.position.navigationMode;
-    s.satellitesUsed = d.satellites.satellitesUsed;
-    s.pdop = d.satellites.pdop;
-    s.hdop = d.satellites.hdop;
-    s.vdop = d.satellites.vdop;
   } else {
     s.solutionType = int(std::min(unsigned(s.solutionType), unsigned(d.position.solutionType)));
     s.satellitesUsed = std::min(s.satellitesUsed, d.satellites.satellitesUsed);
@@ -198,11 +203,7 @@ void GnssOccupation::RunTimer(const G2Data& d, const OccupationContext& context,
     }
     s.antennaHeight = d.position.antennaHeight;
     s.antennaHeightMode = d.position.antennaHeightMode;
-    s.solutionType = d.position.solutionType;
-    s.satellitesUsed = d.satellites.satellitesUsed;
-    s.pdop = d.satellites.pdop;
-    s.hdop = d.satellites.hdop;
-    s.vdop = d.satellites.vdop;
+    TakeEpochQuality(s, d);
   }
   const std::uint32_t now = Clock::TickCount();
   if (s.timerStartTick == 0) {
