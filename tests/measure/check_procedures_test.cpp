@@ -3,6 +3,7 @@
 #include "measure/texts.h"
 #include "platform/base/user_prompt.h"
 #include "platform/survey/survey_state.h"
+#include "support/yes_prompt.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
@@ -10,12 +11,7 @@
 
 namespace {
 
-class Prompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
-  bool Ask(const QString&, const QString&) override { return true; }
-  QStringList told;
-};
+using Prompt = YesPrompt;
 
 class Frame : public IProcedureHost {
  public:

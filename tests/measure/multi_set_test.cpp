@@ -4,6 +4,7 @@
 #include "measure/texts.h"
 #include "platform/base/user_prompt.h"
 #include "support/point_record.h"
+#include "support/yes_prompt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,11 +15,7 @@
 
 namespace {
 
-class SilentPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using SilentPrompt = YesPrompt;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "platform/survey/survey_state.h"
 #include "support/metric_job.h"
 #include "support/point_record.h"
+#include "support/yes_prompt.h"
 #include "units/survey_utility.h"
 
 #include <QDir>
@@ -16,12 +17,7 @@
 
 namespace {
 
-class Prompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
-  bool Ask(const QString&, const QString&) override { return true; }
-  QStringList told;
-};
+using Prompt = YesPrompt;
 
 /// Stands for the screens: the store dialog stores as the real one does.
 class Host : public IShotStoreHost {

@@ -9,6 +9,7 @@
 #include "support/metric_job.h"
 #include "support/point_record.h"
 #include "support/project_form.h"
+#include "support/yes_prompt.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
@@ -20,12 +21,7 @@
 
 namespace {
 
-class SilentPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
-  bool Ask(const QString&, const QString&) override { return true; }
-  QStringList told;
-};
+using SilentPrompt = YesPrompt;
 
 class Toolbar : public IMeasureScreens {
  public:

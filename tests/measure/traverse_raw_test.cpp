@@ -11,6 +11,7 @@
 #include "support/metric_job.h"
 #include "support/point_record.h"
 #include "support/traverse_host.h"
+#include "support/yes_prompt.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
@@ -21,11 +22,7 @@
 
 namespace {
 
-class QuietPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using QuietPrompt = YesPrompt;
 
 /// A shot that sights `to` from `from` with the circle oriented to grid azimuths.
 Shot Sight(const Pnt& from, const Pnt& to, double height) {

@@ -8,6 +8,7 @@
 #include "platform/survey/survey_state.h"
 #include "support/metric_job.h"
 #include "support/project_form.h"
+#include "support/yes_prompt.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
@@ -124,12 +125,7 @@ TEST(ReferenceLine, MovesAlongTheLineTakeTheScaleFactor) {
 
 namespace {
 
-class Prompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString& message, const QString&) override { told << message; }
-  bool Ask(const QString&, const QString&) override { return true; }
-  QStringList told;
-};
+using Prompt = YesPrompt;
 
 /// The empty job whose controller accepts the line, with "100" proposed as the next name.
 struct AcceptingJob : MetricJob<Prompt> {

@@ -15,6 +15,7 @@
 #include "stakeout/texts.h"
 #include "support/full_disk.h"
 #include "support/metric_job.h"
+#include "support/yes_prompt.h"
 #include "units/survey_utility.h"
 
 #include <QFile>
@@ -23,11 +24,7 @@
 
 namespace {
 
-class SilentPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using SilentPrompt = YesPrompt;
 
 class Screens : public IStakeStoreScreens {
  public:

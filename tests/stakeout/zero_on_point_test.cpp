@@ -3,6 +3,7 @@
 #include "data/raw_file.h"
 #include "platform/base/user_prompt.h"
 #include "setup/setup_record.h"
+#include "support/yes_prompt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,11 +12,7 @@
 
 namespace {
 
-class Quiet : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using Quiet = YesPrompt;
 
 class Instrument : public ICircleInstrument {
  public:

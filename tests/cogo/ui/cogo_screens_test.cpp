@@ -15,6 +15,7 @@
 #include "support/metric_job.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
+#include "support/yes_prompt.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -28,11 +29,7 @@
 
 namespace {
 
-class QuietPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using QuietPrompt = YesPrompt;
 
 class NextName : public IStorePointHost {
  public:

@@ -9,6 +9,7 @@
 #include "map/view.h"
 #include "platform/base/user_prompt.h"
 #include "platform/scene/scene.h"
+#include "support/yes_prompt.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
@@ -19,11 +20,7 @@
 
 namespace bar_test {
 
-class Silent : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using Silent = YesPrompt;
 
 /// Point `name` at `n`, `e`, `z`, with an element id of its own.
 inline Pnt At(const QString& name, double n, double e, double z = 100) {

@@ -5,6 +5,7 @@
 #include "platform/widgets/grid.h"
 #include "support/file_bytes.h"
 #include "support/screen_driver.h"
+#include "support/yes_prompt.h"
 #include "ui/combo.h"
 
 #include <QFile>
@@ -14,11 +15,7 @@
 
 namespace {
 
-class Silent : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using Silent = YesPrompt;
 
 class RealGrid : public IFeatureEntry {
  public:

@@ -3,6 +3,7 @@
 #include "landxml/point_texts.h"
 #include "linework/ui/texts.h"
 #include "support/screen_driver.h"
+#include "support/yes_prompt.h"
 
 #include <QTemporaryDir>
 
@@ -10,11 +11,7 @@
 
 namespace {
 
-class Silent : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using Silent = YesPrompt;
 
 struct Host : IFigureDialogsHost {
   [[nodiscard]] int CurrentFigureId() const override { return currentId; }

@@ -6,6 +6,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/theme.h"
+#include "support/yes_prompt.h"
 #include "ui/combo.h"
 #include "ui/edit.h"
 
@@ -29,11 +30,7 @@ Pnt Point(const QString& name, double e, double n) {
   return p;
 }
 
-class NoPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using NoPrompt = YesPrompt;
 
 /// The frame as the bar sees it: the stored points by name, and what the bar asked of it.
 class Frame : public ISelectLineFrame {

@@ -23,6 +23,7 @@
 #include "stakeout/ui/texts.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
+#include "support/yes_prompt.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -39,11 +40,7 @@
 
 namespace {
 
-class SilentPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using SilentPrompt = YesPrompt;
 
 /// The program around the bar: it records what the bar asked of it.
 class Host : public IStakeBarHost {

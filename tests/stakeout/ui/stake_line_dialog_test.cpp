@@ -8,6 +8,7 @@
 #include "stakeout/ui/texts.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
+#include "support/yes_prompt.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-class Prompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using Prompt = YesPrompt;
 
 class Host : public IStakeLineHost {
  public:

@@ -10,6 +10,7 @@
 #include "support/point_record.h"
 #include "support/project_form.h"
 #include "support/screen_driver.h"
+#include "support/yes_prompt.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
@@ -20,11 +21,7 @@
 
 namespace {
 
-class SilentPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using SilentPrompt = YesPrompt;
 
 class Host : public IStakePointHost {
  public:

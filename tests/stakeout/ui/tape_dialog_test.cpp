@@ -10,6 +10,7 @@
 #include "support/metric_job.h"
 #include "support/point_record.h"
 #include "support/screen_driver.h"
+#include "support/yes_prompt.h"
 #include "ui/edit.h"
 #include "units/survey_utility.h"
 
@@ -17,11 +18,7 @@
 
 namespace {
 
-class SilentPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
+using SilentPrompt = YesPrompt;
 
 struct Tape : testing::Test, MetricJob<SilentPrompt> {
   SketchHost host;
