@@ -208,6 +208,14 @@ class StakeOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
     ControllerOnSimulator::TearDown();
   }
   QString Raw() { return ReadRawFile(folder); }
+  /// Stores the point staked: Store on the bar, its stake report and the store screen.
+  void StoreStakedPoint(ScreenDriver& screens) {
+    screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
+    screens.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
+    manager.StoreStakePoint = 1;
+    stakeBar->OnStore();
+    screens.Finish();
+  }
 
   SetupSource setupSource;
   CInstrumentProgressWindows windows;
@@ -249,11 +257,7 @@ TEST_F(StakeOnSimulator, AListedPointIsStakedStoredAndTheNextPointOffered) {
   EXPECT_EQ(rows.labels[0], CLoadStr(text::MoveAway));
   ASSERT_TRUE(rows.canStore);
 
-  screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
-  screens.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
-  manager.StoreStakePoint = 1;
-  stakeBar->OnStore();
-  screens.Finish();
+  StoreStakedPoint(screens);
 
   const QString written = Raw();
   EXPECT_TRUE(written.contains("CF,EL100.0000,GD100.0000")) << written.toStdString();
@@ -285,11 +289,7 @@ TEST_F(StakeOnSimulator, AMeasurementRightAfterTheTurnIsShownWhenTheStartDelayEn
   EXPECT_EQ(rows.labels[0], CLoadStr(text::MoveAway));
   ASSERT_TRUE(rows.canStore);
 
-  screens.Expect("CTextDlg", [](Screen& screen) { screen.Tap(CLoadStr(text::StoreButton)); });
-  screens.Expect("Store Point", [](Screen& screen) { screen.Tap("Store"); });
-  manager.StoreStakePoint = 1;
-  stakeBar->OnStore();
-  screens.Finish();
+  StoreStakedPoint(screens);
   EXPECT_TRUE(Raw().contains("SK,OP1,FP3,AR0.00000,ZE90.00000,SD9.9900")) << Raw().toStdString();
   EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
 }
