@@ -5,6 +5,7 @@
 #include "app/app_commands.h"
 #include "app/app_hosts.h"
 #include "app/application.h"
+#include "app/document.h"
 #include "app/frame_modes.h"
 #include "app/main_frame.h"
 #include "app/units_page.h"
@@ -21,6 +22,7 @@
 #include "measure/texts.h"
 #include "measure/ui/multi_set_dialogs.h"
 #include "measure/ui/resection_bar.h"
+#include "measure/ui/setup_dialogs.h"
 #include "measure/ui/setup_mode_texts.h"
 #include "platform/base/clock.h"
 #include "platform/base/format.h"
@@ -565,6 +567,49 @@ TEST_F(SetupProcedures, AnAzimuthTypedBeforeTheUnitsChangeIsTheOneTheSetupTakes)
     EXPECT_NEAR(app.GetSurveyController()->currentSetup.backsightAzimuth, 270, 1e-9) << "90 north shown south";
     ASSERT_NO_FATAL_FAILURE(SideShot(app, east, "E"));
     ExpectAt(Stored(app, {"E"}), "E", east);
+  });
+}
+
+// Another project opened while the setup screen is open brings its own units: gon from its project file, south
+// azimuths from the program's default. The azimuth typed before, 90 north, is still due east: 300 gon south.
+TEST_F(SetupProcedures, AnAzimuthTypedBeforeAnotherProjectOpensIsTheOneTheSetupTakes) {
+  const Ground one{1000, 1000, 100};
+  ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {}, {Known("1", one)}));
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Other")));
+    maker.GetDocument().OnCloseDocument();
+  }
+  IniFile other;
+  ASSERT_EQ(other.Load(home.filePath("Jobs/Other/Other.ini")), IniFile::LoadResult::Loaded);
+  other.SetItemValue("SETTINGS", "AngleUnit", QString::number(units::kGon));
+  other.SetItemValue("SETTINGS", "AnglePrec", "4");
+  ASSERT_TRUE(other.Save(home.filePath("Jobs/Other/Other.ini")));
+  Run([&](CQuenterlodeApp& app) {
+    ASSERT_EQ(app.Units().GetDirectionType(false), units::kNorthAzimuth);
+    screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", Height(app));
+      screen.Check("Backsight by azimuth", true);
+      screen.Focus("Backsight azimuth");
+      screen.TypeHere("90");
+      app.Units().SetDirectionType(units::kSouthAzimuth, true);
+      ASSERT_TRUE(app.OpenProject(home.filePath("Jobs/Other")));
+      ASSERT_EQ(app.Units().GetAngleUnit(false), units::kGon);
+      ASSERT_EQ(app.Units().GetDirectionType(false), units::kSouthAzimuth);
+      EXPECT_EQ(screen.Read("Backsight azimuth"), "300.000000gon");
+      // The occupied point was the closed project's: OK asks for it again, having taken the azimuth.
+      screens.Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), "Enter the point the instrument stands on.");
+        prompt.Tap("OK");
+      });
+      screen.Tap("OK");
+      EXPECT_NEAR(static_cast<COrientateSetupDlg&>(screen.Dialog()).GetSetup().setup.backsightAzimuth, 270, 1e-9)
+          << "90 north shown south";
+      screen.Tap("Cancel");
+    });
+    app.GetSurveyController()->RunSetup(0);
+    QCoreApplication::processEvents();
   });
 }
 

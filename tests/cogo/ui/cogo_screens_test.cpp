@@ -189,6 +189,26 @@ TEST_F(Cogo, TraverseStoresThePointWithAnObservationRecord) {
   EXPECT_TRUE(history[0].startsWith(u"Traverse")) << history[0].toStdString();
 }
 
+TEST_F(Cogo, ATraverseDirectionTypedBeforeTheUnitsChangeStillPointsTheSameWay) {
+  // 30 degrees north is 33.333333 gon, and south azimuths add 200: the field shows 233.333333 gon, and the
+  // point computed from it lies where 30 degrees put it, N 1000 + 100 cos 30, E 1000 + 100 sin 30.
+  units.SetAnglePrecision(4, false);
+  CTravIntersect bar(*this);
+  bar.Start();
+  Type(bar, text::CogoPointA, "1");
+  Type(bar, text::CogoDirectionA, "30");
+  Type(bar, text::CogoDistanceA, "100");
+  units.SetAngleUnit(units::kGon, false);
+  units.SetDirectionType(units::kSouthAzimuth, false);
+  CEditEx* direction = bar.Field(text::CogoDirectionA);
+  ASSERT_NE(direction, nullptr);
+  EXPECT_EQ(direction->text(), "233.333333gon");
+  bar.Recompute();
+  ASSERT_EQ(bar.Answers().size(), 1u);
+  EXPECT_NEAR(bar.Answers()[0].northing, 1086.6025, 1e-4);
+  EXPECT_NEAR(bar.Answers()[0].easting, 1050, 1e-4);
+}
+
 /// The calculations under the friendly and the unfriendly project: directions and lengths typed in its form.
 class CogoUnderProject : public Cogo, public testing::WithParamInterface<ProjectKind> {
  protected:

@@ -136,6 +136,40 @@ TEST_F(Dialog, UnfriendlyProjectTheOffsetDirectionIsTypedAsShown) {
   EXPECT_NEAR(host.staked[0].easting, 998, 1e-9);
 }
 
+// The units change while the dialog is open: typed under south azimuths in gon, 100 is west (270 north) and
+// 300 is east (90 north); under north azimuths in degrees the field shows them so, and the offset goes there.
+TEST_F(Dialog, AnOffsetDirectionTypedBeforeTheUnitsChangeKeepsItsDirection) {
+  const struct {
+    const char* typed;
+    bool taken;
+    const char* shownAfter;
+    double easting;
+  } cases[] = {{"100", true, "270°00'00\"", 998}, {"300", false, "90°00'00.00\"", 1002}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    UseProject(FormOf(ProjectKind::Unfriendly), utility);
+    utility.SetAnglePrecision(0, false);
+    const Pnt design = Stored("101");
+    dialog->ShowModeless(true);
+    dialog->SetPoint(&design);
+    Ui().Type(CLoadStr(text::OffsetDistance), "2");
+    if (c.taken) {
+      Ui().Type(CLoadStr(text::OffsetDirection), c.typed);
+    } else {
+      Ui().Focus(CLoadStr(text::OffsetDirection));
+      Ui().TypeHere(c.typed);
+    }
+    utility.SetDirectionType(units::kNorthAzimuth, false);
+    utility.SetAngleUnit(units::kDegreesMinutesSeconds, false);
+    EXPECT_EQ(Ui().Read(CLoadStr(text::OffsetDirection)), c.shownAfter);
+    host.staked.clear();
+    Ui().Tap(CLoadStr(text::StakeThisPoint));
+    ASSERT_EQ(host.staked.size(), 1u);
+    EXPECT_NEAR(host.staked[0].northing, 1010, 1e-9);
+    EXPECT_NEAR(host.staked[0].easting, c.easting, 1e-9);
+  }
+}
+
 TEST_F(Dialog, WithoutOffsetTheStoredPointIsStakedAndTheBoxSkipsTheDialog) {
   const Pnt design = Stored("101");
   dialog->SetPoint(&design);
