@@ -20,6 +20,7 @@
 #include "simulator/total_station.h"
 #include "support/project_form.h"
 #include "support/quiet_screens.h"
+#include "support/silent_prompt.h"
 #include "support/simulated_frame.h"
 #include "support/simulated_job.h"
 #include "units/survey_utility.h"
@@ -30,12 +31,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class Prompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
 
 /// The driver's screens as far as the turn asks them: whether the controller's set-up is complete.
 class SetupScreens : public QuietScreens {
@@ -71,7 +66,7 @@ class TurnOnSimulator : public ::testing::Test {
 
   QTemporaryDir folder;
   ProjectForm form;
-  Prompt prompt;
+  SilentPrompt prompt;
   CTDSRaw raw{&prompt};
   CSvPnts store{&prompt, nullptr, &raw};
   // Made before the utility, which keeps the controller's survey state.

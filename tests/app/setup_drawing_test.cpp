@@ -14,6 +14,7 @@
 #include "platform/survey/survey_state.h"
 #include "setup/setup_record.h"
 #include "support/point_record.h"
+#include "support/silent_prompt.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -25,12 +26,6 @@
 #include <cmath>
 
 namespace {
-
-class Prompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
 
 QLMModelSettings WithMarkerBitmaps() {
   QLMModelSettings settings;
@@ -85,7 +80,7 @@ class SetupDrawing : public ::testing::Test {
   QLMView view{model, host};
   TscStat state;
   CSurveyUtility utility{&state};
-  Prompt prompt;
+  SilentPrompt prompt;
   CSvPnts store{&prompt, nullptr, nullptr};
   QTemporaryDir folder;
 };

@@ -12,15 +12,10 @@
 #include "stakeout/ui/auto_layout_dialogs.h"
 #include "support/points_by_name.h"
 #include "support/quiet_locator_host.h"
+#include "support/silent_prompt.h"
 #include "units/survey_utility.h"
 
 namespace {
-
-class LayoutPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
 
 /// A job with a socket on the wall of room 2 and a drain through it.
 class GalleryLayoutHost : public IAutoLocDialogHost {
@@ -93,7 +88,7 @@ GALLERY_SCREEN(CAutoLocPipeDlgByLine) {
 
 GALLERY_SCREEN(CAutoLocResultsDlg) {
   Engine& e = Shared();
-  static LayoutPrompt prompt;
+  static SilentPrompt prompt;
   static CTDSRaw raw{&prompt};
   static CSvPnts store{&prompt, nullptr, &raw};
   e.engine.GetPipeData()->SetNames("W1", "W2", -1);
@@ -105,7 +100,7 @@ GALLERY_SCREEN(CAutoLocResultsDlg) {
 
 GALLERY_SCREEN(CAutoLocResultsDlgWall) {
   Engine& e = Shared();
-  static LayoutPrompt prompt;
+  static SilentPrompt prompt;
   static CTDSRaw raw{&prompt};
   static CSvPnts store{&prompt, nullptr, &raw};
   Pnt design = *e.layout.points.FindPoint("S12");

@@ -10,6 +10,7 @@
 #include "map/ui/dxf_export_dialog.h"
 #include "platform/base/user_prompt.h"
 #include "support/design_on_map.h"
+#include "support/silent_prompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,16 +19,10 @@
 
 namespace {
 
-class GalleryPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return true; }
-};
-
 class Host : public IBackgroundHost {
  public:
   QString folder;
-  GalleryPrompt prompt;
+  SilentPrompt prompt{true};
   IUserPrompt& Prompt() override { return prompt; }
   bool CheckFreeMemory(int) override { return true; }
   [[nodiscard]] QString ProjectFolder() const override { return folder; }

@@ -20,12 +20,6 @@
 
 namespace {
 
-class SilentPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
-
 class Points : public IPointLookup {
  public:
   std::optional<Pnt> FindPoint(const QString& name) const override {

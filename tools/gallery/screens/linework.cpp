@@ -13,6 +13,7 @@
 #include "linework/ui/line_tool_bars.h"
 #include "linework/ui/template_toolbars.h"
 #include "platform/base/user_prompt.h"
+#include "support/silent_prompt.h"
 #include "ui/edit.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
@@ -23,14 +24,8 @@
 
 namespace {
 
-class GalleryPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
-
-GalleryPrompt& Prompt() {
-  static GalleryPrompt prompt;
+SilentPrompt& Prompt() {
+  static SilentPrompt prompt;
   return prompt;
 }
 

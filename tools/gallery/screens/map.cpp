@@ -14,6 +14,7 @@
 #include "map/ui/view_bars.h"
 #include "map/ui/view_control_bar.h"
 #include "platform/base/user_prompt.h"
+#include "support/silent_prompt.h"
 #include "ui/edit.h"
 
 #include <map>
@@ -42,12 +43,6 @@ std::optional<Pnt> Stored(const QString& name) {
   const auto found = Points().find(name);
   return found == Points().end() ? std::nullopt : std::optional(found->second);
 }
-
-class GalleryPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
 
 class LineFrame : public ISelectLineFrame {
  public:
@@ -108,7 +103,7 @@ struct Map {
   QLMBasicHost host;
   QLMView view{model, host};
   FeatureList features;
-  GalleryPrompt prompt;
+  SilentPrompt prompt;
   CFigures figures{features, prompt};
   LineFrame lineFrame;
   PointFrame pointFrame;

@@ -23,6 +23,7 @@
 #include "platform/widgets/button.h"
 #include "setup/setup_record.h"
 #include "setup/targets.h"
+#include "support/silent_prompt.h"
 #include "units/survey_utility.h"
 
 #include "support/quiet_bar_host.h"
@@ -31,13 +32,6 @@
 #include <QFontMetrics>
 
 namespace {
-
-/// Nothing is asked while the gallery pictures a screen.
-class SilentPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
 
 struct Job {
   Job() {

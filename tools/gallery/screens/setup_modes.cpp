@@ -17,15 +17,10 @@
 #include "platform/survey/survey_state.h"
 #include "setup/resection.h"
 #include "support/point_record.h"
+#include "support/silent_prompt.h"
 #include "units/survey_utility.h"
 
 namespace {
-
-class SilentPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
 
 struct Job {
   Job() {

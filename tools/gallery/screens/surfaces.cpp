@@ -9,18 +9,13 @@
 #include "platform/surface/surface_library.h"
 #include "roads/surface_settings.h"
 #include "roads/ui/surface_dialogs.h"
+#include "support/silent_prompt.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
 #include <QTemporaryDir>
 
 namespace {
-
-class GalleryPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
 
 class GallerySurfaces final : public ISurfaceHost, public ISurfaceScreens {
  public:
@@ -92,7 +87,7 @@ class GallerySurfaces final : public ISurfaceHost, public ISurfaceScreens {
   QTemporaryDir folder;
   SurfaceLibrary library;
   CSurveyUtility utility;
-  GalleryPrompt prompt;
+  SilentPrompt prompt;
   lx::LXDocQV document;
   lx::SurfaceQV* active = nullptr;
 
