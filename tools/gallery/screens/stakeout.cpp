@@ -19,7 +19,9 @@
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/stake_line_dialog.h"
+#include "support/point_record.h"
 #include "support/quiet_stake_host.h"
+#include "support/silent_prompt.h"
 #include "units/survey_utility.h"
 
 namespace {
@@ -75,19 +77,13 @@ class GalleryLineHost : public IStakeLineHost {
   void MainMenu() override {}
 };
 
-class QuietPrompt : public IUserPrompt {
- public:
-  void Tell(PromptKind, const QString&, const QString&) override {}
-  bool Ask(const QString&, const QString&) override { return false; }
-};
-
 }  // namespace
 
 GALLERY_SCREEN(CStkLineDlg) {
   static GalleryLineHost host;
   static StkManager settings(gallery::MetricUnits());
   static FeatureList features;
-  static QuietPrompt prompt;
+  static SilentPrompt prompt;
   static CFigures figures(features, prompt);
   static linear_info* figure = [] {
     Pnt a, b;
@@ -111,12 +107,7 @@ GALLERY_SCREEN(CStkPntDlg) {
   static StkManager settings(gallery::MetricUnits());
   auto* dialog = new CStkPntDlg(settings, gallery::MetricUnits(), host, &gallery::Frame());
   dialog->ShowModeless(true);
-  Pnt design;
-  design.name = "101";
-  design.description = "PEG";
-  design.northing = 1010;
-  design.easting = 1000;
-  design.elevation = 100;
+  Pnt design = Record("101", 1010, 1000, 100, "PEG");
   design.source = PntSource::None;
   dialog->SetPoint(&design);
   return dialog;
@@ -127,12 +118,7 @@ GALLERY_SCREEN(CStakeBar) {
   static StkManager settings(gallery::MetricUnits());
   settings.RefModeTS = 0;
   auto* bar = new CStakeBar(host, settings, gallery::MetricUnits(), &gallery::Frame());
-  Pnt design;
-  design.name = "101";
-  design.description = "PEG";
-  design.northing = 1010;
-  design.easting = 1000;
-  design.elevation = 100;
+  Pnt design = Record("101", 1010, 1000, 100, "PEG");
   bar->StakePoint(design, false, kUndefined, kUndefined, true);
   bar->OnTimer();
   bar->SetCurrentPosition(1008.8, 1000.35, 100.12);
