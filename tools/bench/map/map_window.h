@@ -37,6 +37,13 @@ inline QApplication& Widgets() {
   return *application;
 }
 
+/// Gives `widget` and its `view` the benchmarks' window size and starts the view.
+inline void OpenWindow(QLMMapWidget& widget, QLMView& view) {
+  widget.resize(kWindow);
+  view.SetWindowSize(kWindow);
+  view.Init();
+}
+
 /// The map window over the first `points` points and `lines` lines of the job; 0 and 0 is an empty map with
 /// the same camera. The still drawing is made once, as the first paint of the window does.
 struct MapWindow {
@@ -49,9 +56,7 @@ struct MapWindow {
 
   MapWindow(int points, int lines) {
     host.instrumentKind = 4;  // A GNSS receiver: each new position moves the arrow.
-    widget.resize(kWindow);
-    view.SetWindowSize(kWindow);
-    view.Init();
+    OpenWindow(widget, view);
     DrawJob(s, model, points, lines);
     FitToJob(view);
     (void)widget.Grab();

@@ -72,9 +72,7 @@ struct StakeMap {
   explicit StakeMap(const ISurfaceElevation* surface = nullptr, const QString& surfaceName = {})
       : host(view, surface, surfaceName) {
     mapHost.instrumentKind = 4;
-    widget.resize(kWindow);
-    view.SetWindowSize(kWindow);
-    view.Init();
+    OpenWindow(widget, view);
     units.SetDistanceUnit(units::kMetre, false);
     settings.SetInstrumentKind(4);
     settings.RefModeGS = 0;
