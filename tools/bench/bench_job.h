@@ -7,6 +7,7 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "landxml/cgpoints_qv.h"
+#include "setup/setup_record.h"
 
 #include <QTemporaryDir>
 
@@ -42,6 +43,16 @@ inline void EndJobFill(CTDSRaw& raw, CSvPnts& store) {
   raw.CloseRaw();
   raw.SetFlush(1);
   store.Group()->SetAutoFlush(1);
+}
+
+/// Sets `setup` up over the job's point 1, its backsight on point 2 measured at circle 0 and 100 m, the
+/// instrument 1.5 m up: the setup that the job's shots are reduced from.
+inline void SetUpOnPointOne(COrientate& setup) {
+  setup.SetOccupiedPoint(QStringLiteral("1"));
+  setup.SetBacksightPoint(QStringLiteral("2"));
+  setup.backsightShot = {0, 90, 100, 1.5};
+  setup.instrumentHeight = 1.5;
+  setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
 }
 
 }  // namespace bench

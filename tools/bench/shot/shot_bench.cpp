@@ -40,12 +40,7 @@ struct Job {
 
     controller.SetServices(&store, &raw, &utility, nullptr);
     controller.SetStoreHost(&host, nullptr);
-    COrientate& setup = controller.currentSetup;
-    setup.SetOccupiedPoint(QStringLiteral("1"));
-    setup.SetBacksightPoint(QStringLiteral("2"));
-    setup.backsightShot = {0, 90, 100, 1.5};
-    setup.instrumentHeight = 1.5;
-    setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
+    bench::SetUpOnPointOne(controller.currentSetup);
     driver.SelectModel(0x10001, 1);
     driver.SetSurveyState(&controller.SurveyState());
     driver.SetSurveyUtility(&utility);

@@ -101,12 +101,7 @@ struct Program {
     WriteThrough(home.path());
 
     CSurveyController& controller = *app.GetSurveyController();
-    COrientate& setup = controller.currentSetup;
-    setup.SetOccupiedPoint(QStringLiteral("1"));
-    setup.SetBacksightPoint(QStringLiteral("2"));
-    setup.backsightShot = {0, 90, 100, 1.5};
-    setup.instrumentHeight = 1.5;
-    setup.orientationSet = setup.heightSet = setup.backsightMeasured = 1;
+    bench::SetUpOnPointOne(controller.currentSetup);
     app.GetT2()->SelectModel(0x10001, 1);
 
     CMainFrame& frame = *app.GetFrame();
