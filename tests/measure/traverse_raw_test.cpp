@@ -39,13 +39,7 @@ struct TraverseJob : testing::Test, MetricJob<QuietPrompt> {
     ASSERT_NO_FATAL_FAILURE(Open());
     controller.SetSurveyState(&state);
     controller.SetServices(&store, &raw, &utility, nullptr);
-    RawProcessingServices services;
-    services.host = &host;
-    services.points = &store;
-    services.setup = &controller.currentSetup;
-    services.utility = &utility;
-    services.surveyState = &state;
-    raw.SetProcessingServices(services);
+    host.ServeRawProcessing(raw, store, utility, state);
   }
   void Put(const Pnt& point) {
     Pnt copy = point;

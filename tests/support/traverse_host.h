@@ -4,6 +4,7 @@
 // traverse follows the traverse shots of the file, and the instrument height is kept for the shots after it;
 // everything else raw processing reaches above the file does nothing.
 
+#include "data/raw_file.h"
 #include "data/raw_processing.h"
 #include "measure/survey_controller.h"
 #include "setup/setup_record.h"
@@ -19,6 +20,18 @@ class TraverseHost : public IRawProcessingHost {
   void AddTraverseLeg(const Pnt& foresight, int kind) override { m_controller.traverse.AddLeg(foresight, kind); }
   void SetInstrumentHeight(double metres) override { m_height = metres; }
   [[nodiscard]] double GetInstrumentHeight() const override { return m_height; }
+
+  /// Processes `raw` above this host, over the points of `store` and the controller's setup, reduced by
+  /// `utility` into `state`.
+  void ServeRawProcessing(CTDSRaw& raw, CSvPnts& store, const CSurveyUtility& utility, TscStat& state) {
+    RawProcessingServices services;
+    services.host = this;
+    services.points = &store;
+    services.setup = &m_controller.currentSetup;
+    services.utility = &utility;
+    services.surveyState = &state;
+    raw.SetProcessingServices(services);
+  }
 
  private:
   CSurveyController& m_controller;

@@ -76,13 +76,7 @@ struct Job {
       Pnt point = Record(QString::number(100000 + n), 10000 + n % 1000, 10000 + n / 1000, 100);
       store.StorePoint(&point, 0, 0, 0, 0, 0, 1, 0, 0, 0);
     }
-    RawProcessingServices services;
-    services.host = &host;
-    services.points = &store;
-    services.setup = &controller.currentSetup;
-    services.utility = &utility;
-    services.surveyState = &state;
-    raw.SetProcessingServices(services);
+    host.ServeRawProcessing(raw, store, utility, state);
 
     Pnt back = Record("BS", 1100, 1000, 50);
     Pnt at = Record("S", 1000, 1000, 50);
