@@ -654,10 +654,15 @@ qsizetype CasterHeaderEnd(const QByteArray& reply) {
   const qsizetype statusEnd = StatusLineEnd(reply);
   if (statusEnd < 0) return -1;
   // An NTRIP 1.0 caster's header is its status line alone: the stream follows at once and may hold any bytes,
-  // a blank line's among them. An HTTP reply's header lines run to the blank line.
+  // a blank line's among them. An HTTP reply's header lines run to the blank line, whether its lines end in
+  // CR LF or in a line feed alone.
   if (!reply.first(statusEnd).toUpper().startsWith("HTTP/")) return statusEnd;
-  const qsizetype blank = reply.indexOf("\r\n\r\n", statusEnd - 2);
-  return blank >= 0 ? blank + 4 : -1;
+  for (qsizetype from = statusEnd;;) {
+    const qsizetype lineEnd = reply.indexOf('\n', from);
+    if (lineEnd < 0) return -1;
+    if (lineEnd == from || (lineEnd == from + 1 && reply[from] == '\r')) return lineEnd + 1;
+    from = lineEnd + 1;
+  }
 }
 
 namespace {
@@ -924,7 +929,9 @@ bool G2Internet::SendSourceRequest() {
 SourceReply ParseSourceReply(const QByteArray& reply) {
   const qsizetype end = StatusLineEnd(reply);
   const QByteArray status = end >= 0 ? reply.first(end) : reply;
-  if (status == "OK\r\n" || status == "ICY 200 OK\r\n") return {true, {}};
+  // The status line counts whole, ended by CR LF or by a line feed alone.
+  const QByteArray said = status.endsWith("\r\n") ? status.chopped(2) : status.chopped(end >= 0 ? 1 : 0);
+  if (end >= 0 && (said == "OK" || said == "ICY 200 OK")) return {true, {}};
   QByteArray shown = status;
   shown.replace("ERROR - ", "");
   return {false, QString::fromLatin1(shown.trimmed())};

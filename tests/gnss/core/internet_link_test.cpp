@@ -258,6 +258,10 @@ TEST(NtripClient, OnlyTheStatusLineSaysConnectedAndAnIcyHeaderIsOneLine) {
       {"HTTP/1.1 302 Found 200 OK\r\n\r\nab", Verdict::Failed, ""},
       {"FTP 200 OK\r\n\r\nab", Verdict::Failed, ""},
       {"HTTP/1.0 200 Fine\r\n\r\nab", Verdict::Connected, "ab"},
+      // Header lines ended by a line feed alone run to the blank line just the same.
+      {"HTTP/1.1 200 OK\nServer: x\n\nab\n\ncd", Verdict::Connected, "ab\n\ncd"},
+      {"HTTP/1.1 200 OK\r\nServer: x\n\r\nab", Verdict::Connected, "ab"},
+      {"ICY 200 OK\nab\n\ncd", Verdict::Connected, "ab\n\ncd"},
   };
   for (const auto& [reply, verdict, stream] : cases) {
     const CasterReply parsed = ParseCasterReply(reply, false);
@@ -365,8 +369,10 @@ TEST(CasterReplies, AReplyCutAfterAnyByteReadsAsTheReplyInOnePiece) {
        {},
        CLoadStr(text::NtripUnauthorized)},
       {kModeNtripClient, kAuthDigest, challenge, 1, "RTCM", {}},
+      {kModeNtripClient, kAuthDigest, QByteArray(challenge).replace("\r\n", "\n"), 1, "RTCM", {}},
       {kModeNtripServer, kAuthNone, "ICY 200 OK\r\n", 1, {}, {}},
       {kModeNtripServer, kAuthNone, "OK\r\n", 1, {}, {}},
+      {kModeNtripServer, kAuthNone, "OK\n", 1, {}, {}},
       {kModeNtripServer,
        kAuthNone,
        "ERROR - Bad Password\r\n",
