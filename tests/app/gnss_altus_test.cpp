@@ -51,9 +51,8 @@ structProfileG2& UseAltusBase(CQuenterlodeApp& app, int mode, int format) {
 TEST(GnssAltusReceiver, ConnectsMeasuresStartsRoverLinksAndDisconnects) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-  TenTimesFast fast;
-  altus_peer::Receiver receiver;
-  CableOnCom3 com3(receiver);
+  ScriptedOnCom3<altus_peer::Receiver> com3;
+  altus_peer::Receiver& receiver = com3.receiver;
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -176,9 +175,8 @@ TEST(GnssAltusReceiver, SetsItsBaseOnItsOwnAveragedPositionAndSendsCorrectionsTh
 TEST(GnssAltusReceiver, ACommandTypedInTheConsoleIsAnsweredThere) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-  TenTimesFast fast;
-  altus_peer::Receiver receiver;
-  CableOnCom3 com3(receiver);
+  ScriptedOnCom3<altus_peer::Receiver> com3;
+  altus_peer::Receiver& receiver = com3.receiver;
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -219,9 +217,8 @@ TEST(GnssAltusReceiver, ABaseOnItsCorrectionPortSendsEachOtherFormat) {
     SCOPED_TRACE(c.format);
     QTemporaryDir home;
     ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-    TenTimesFast fast;
-    altus_peer::Receiver receiver;
-    CableOnCom3 com3(receiver);
+    ScriptedOnCom3<altus_peer::Receiver> com3;
+    altus_peer::Receiver& receiver = com3.receiver;
     ASSERT_NO_FATAL_FAILURE(RunOnSite(
         home,
         [&](CQuenterlodeApp& app) {

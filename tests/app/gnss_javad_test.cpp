@@ -19,13 +19,7 @@
 
 namespace {
 
-/// The scripted receiver streaming on the port COM3 stands for, the program clock ten times fast so that its
-/// replies come at once and its polls pass quickly; COM3 is free and the clock normal again when it goes.
-struct JavadOnCom3 {
-  TenTimesFast fast;
-  javad_peer::Receiver receiver;
-  CableOnCom3 cable{receiver};
-};
+using JavadOnCom3 = ScriptedOnCom3<javad_peer::Receiver>;
 
 /// The Triumph-1 on COM3 with the given antenna height.
 void UseTriumph(CQuenterlodeApp& app, double antennaHeight) {

@@ -193,6 +193,16 @@ class CableOnCom3 {
   CableOnCom3& operator=(const CableOnCom3&) = delete;
 };
 
+/// The scripted receiver `Peer` streaming on the port COM3 stands for, the program clock ten times fast so
+/// that its replies come at once and its polls pass quickly; COM3 is free and the clock normal again when it
+/// goes.
+template <class Peer>
+struct ScriptedOnCom3 {
+  TenTimesFast fast;
+  Peer receiver;
+  CableOnCom3 cable{receiver};
+};
+
 /// The antenna a test receiver stands on: its model, where its height is measured to, and the height.
 struct TestAntenna {
   const char* model = "User Defined";
