@@ -167,7 +167,9 @@ int CValueGrid::RowCount() const { return m_grid->GetRowCount(); }
 // ---------------------------------------------------------------------------------------------------------
 // CLineEditor
 
-CLineEditor::CLineEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CLineEditor::CLineEditor(IRoadHost& host, QWidget* parent)
+    : CKWDialog(parent), m_host(host), m_directions(host.Units()) {
+  m_directions.showAgain = [this] { FillGrid(); };
   SetTitle(CLoadStr(text::LineEditorTitle));
   SetHelpTopic(QStringLiteral("manual_entry_line.htm"));
   m_values = new CValueGrid(this);
@@ -316,7 +318,9 @@ void CLineEditor::Close() {
 // ---------------------------------------------------------------------------------------------------------
 // CCurveEditor
 
-CCurveEditor::CCurveEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CCurveEditor::CCurveEditor(IRoadHost& host, QWidget* parent)
+    : CKWDialog(parent), m_host(host), m_directions(host.Units()) {
+  m_directions.showAgain = [this] { FillGrid(); };
   SetTitle(CLoadStr(text::CurveCalculatorTitle));
   SetHelpTopic(QStringLiteral("curve_calculator.htm"));
   auto* body = new QWidget(this);
@@ -685,7 +689,8 @@ void CCurveEditor::Close(bool accepted) {
 // ---------------------------------------------------------------------------------------------------------
 // CSCSEditor
 
-CSCSEditor::CSCSEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CSCSEditor::CSCSEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host), m_directions(host.Units()) {
+  m_directions.showAgain = [this] { FillGrid(); };
   SetTitle(CLoadStr(text::ScsTitle));
   SetHelpTopic(QStringLiteral("manual_entry_spiral_curve_spiral.htm"));
   m_values = new CValueGrid(this);
@@ -849,7 +854,9 @@ void CSCSEditor::Close(bool accepted) {
 // ---------------------------------------------------------------------------------------------------------
 // CSpiralEditor
 
-CSpiralEditor::CSpiralEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CSpiralEditor::CSpiralEditor(IRoadHost& host, QWidget* parent)
+    : CKWDialog(parent), m_host(host), m_directions(host.Units()) {
+  m_directions.showAgain = [this] { FillGrid(); };
   SetTitle(CLoadStr(text::SpiralTitle));
   SetHelpTopic(QStringLiteral("manual_entry_spiral.htm"));
   m_values = new CValueGrid(this);
@@ -1002,7 +1009,9 @@ void CSpiralEditor::FinishEdit(double change) {
 // ---------------------------------------------------------------------------------------------------------
 // CChainEditor
 
-CChainEditor::CChainEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CChainEditor::CChainEditor(IRoadHost& host, QWidget* parent)
+    : CKWDialog(parent), m_host(host), m_directions(host.Units()) {
+  m_directions.showAgain = [this] { FillGrid(); };
   SetTitle(CLoadStr(text::ChainTitle));
   SetHelpTopic(QStringLiteral("manual_entry_chain.htm"));
   SetButtonMode(ButtonMode::None);

@@ -8,6 +8,7 @@
 
 #include "landxml/alignment.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <functional>
 #include <memory>
@@ -97,6 +98,8 @@ class CLineEditor : public CKWDialog {
   void DrawLine(bool clear);
 
   IRoadHost& m_host;
+  /// The grid shown again when the angle unit or direction type changes while the panel is open.
+  CDirectionFields m_directions;
   CValueGrid* m_values = nullptr;
   lx::Line* m_pLine = nullptr;
   IElementPanelOwner* m_pOwner = nullptr;
@@ -136,6 +139,8 @@ class CCurveEditor : public CKWDialog {
   void SetModeButtons();
 
   IRoadHost& m_host;
+  /// The grid shown again when the angle unit or direction type changes while the panel is open.
+  CDirectionFields m_directions;
   CComboEx* m_cboMethod = nullptr;
   CValueGrid* m_values = nullptr;
   IElementPanelOwner* m_pOwner = nullptr;
@@ -172,6 +177,8 @@ class CSCSEditor : public CKWDialog {
   void DrawGroup(bool clear);
 
   IRoadHost& m_host;
+  /// The grid shown again when the angle unit or direction type changes while the panel is open.
+  CDirectionFields m_directions;
   CValueGrid* m_values = nullptr;
   lx::Spiral* m_pSpiralInElem = nullptr;
   lx::Curve* m_pCurveElem = nullptr;
@@ -207,6 +214,8 @@ class CSpiralEditor : public CKWDialog {
   void DrawSpiral(bool clear);
 
   IRoadHost& m_host;
+  /// The grid shown again when the angle unit or direction type changes while the panel is open.
+  CDirectionFields m_directions;
   CValueGrid* m_values = nullptr;
   lx::Spiral* m_pSpiral = nullptr;
   std::unique_ptr<lx::SpiralQV> m_pWorkSpiral;
@@ -253,6 +262,8 @@ class CChainEditor : public CKWDialog {
   void LayOut();
 
   IRoadHost& m_host;
+  /// The grid shown again when the angle unit or direction type changes while the panel is open.
+  CDirectionFields m_directions;
   CBtn* m_buttons[4] = {};
   CBtn* m_okButton = nullptr;
   CBtn* m_cancelButton = nullptr;

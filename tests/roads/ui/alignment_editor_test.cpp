@@ -342,6 +342,32 @@ TEST_P(PanelUnderProject, TheLineDirectionIsTypedAsShown) {
   editor.CancelButton()->click();
 }
 
+// The units change while the line panel is open: its direction, north, is shown again as 200 gon south, and the
+// line still runs north.
+TEST(Panel, TheLineDirectionIsShownAgainWhenTheUnitsChangeWhileThePanelIsOpen) {
+  const ProjectForm friendly = FormOf(ProjectKind::Friendly), unfriendly = FormOf(ProjectKind::Unfriendly);
+  AlignmentHost host;
+  host.machineType = 0;
+  UseProject(friendly, host.road.units);
+  CAlignEditor editor(host);
+  editor.ShowModeless();
+  editor.Open(*host.road.road, [](bool) {});
+  CLineEditor& panel = editor.LinePanel();
+  panel.ShowModeless(true);
+  auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
+  panel.EditLine(line, nullptr);
+  ASSERT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(host.road.units, friendly, 0));
+  const Pnt before = line->PositionOf(line->getEnd());
+  host.road.units.SetAngleUnit(unfriendly.angleUnit, false);
+  host.road.units.SetDirectionType(unfriendly.directionType, false);
+  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(host.road.units, unfriendly, 0));
+  const Pnt end = line->PositionOf(line->getEnd());
+  EXPECT_NEAR(end.northing, before.northing, 1e-9);
+  EXPECT_NEAR(end.easting, before.easting, 1e-9);
+  panel.CancelButton()->click();
+  editor.CancelButton()->click();
+}
+
 // The curve calculator's start direction is typed as shown too: due south, a quarter circle of radius 100
 // from the origin ends 100 south of it whichever way it turns.
 TEST_P(PanelUnderProject, TheCurveStartDirectionIsTypedAsShown) {
