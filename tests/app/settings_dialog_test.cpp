@@ -61,6 +61,12 @@ struct Program {
   CQuenterlodeApp app;
 };
 
+/// New projects in metres to three decimals, as the unit tests start.
+void MetresToThreeDecimals(CQuenterlodeApp& app) {
+  app.Units().SetDistanceUnit(1, true);
+  app.Units().SetDistancePrecision(3, true);
+}
+
 }  // namespace
 
 TEST(SettingsDialog, EachOpenModeBuildsItsSectionsOnly) {
@@ -125,8 +131,7 @@ TEST(SettingsDialog, TheStationsModeWritesItsSectionBack) {
 
 TEST(SettingsDialog, TheUnitListsFollowTheChosenFamily) {
   Program program;
-  program.app.Units().SetDistanceUnit(1, true);
-  program.app.Units().SetDistancePrecision(3, true);
+  MetresToThreeDecimals(program.app);
   CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
   RunScreen(dialog, [&] {
     COptionTree& tree = dialog.Tree();
@@ -154,8 +159,7 @@ TEST(SettingsDialog, TheUnitListsFollowTheChosenFamily) {
 
 TEST(SettingsDialog, OkKeepsTheUnitsOfNewProjectsInTheProgramAndInItsSettings) {
   Program program;
-  program.app.Units().SetDistanceUnit(1, true);
-  program.app.Units().SetDistancePrecision(3, true);
+  MetresToThreeDecimals(program.app);
   CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
   RunScreen(dialog, [&] {
     COptionTree& tree = dialog.Tree();
@@ -182,8 +186,7 @@ TEST(SettingsDialog, OkKeepsTheUnitsOfNewProjectsInTheProgramAndInItsSettings) {
 
 TEST(SettingsDialog, DecimalsChosenOnTheScreenStayChosenWhenAUnitListChanges) {
   Program program;
-  program.app.Units().SetDistanceUnit(1, true);
-  program.app.Units().SetDistancePrecision(3, true);
+  MetresToThreeDecimals(program.app);
   program.app.Units().SetAngleUnit(8, true);
   program.app.Units().SetAnglePrecision(1, true);
   CSettingsDlg dialog(program.app, CSettingsDlg::AllSections);
