@@ -71,7 +71,9 @@ void CZUZezeApp::EditWithKeypad(QWidget* control, bool digitsOnly, int flags) {
   if (!edit || !edit->isEnabled() || edit->isReadOnly()) return;
   const bool password = edit->echoMode() == QLineEdit::Password;
   if (keypad->ShowKeypad(edit->text(), digitsOnly, 0, -1, password) != IdOk) return;
-  edit->setText(keypad->GetValue());
-  if (auto* field = qobject_cast<CEditEx*>(edit)) field->SetFilledFromKeypad(true);
+  if (auto* field = qobject_cast<CEditEx*>(edit))
+    field->FillFromKeypad(keypad->GetValue());
+  else
+    edit->setText(keypad->GetValue());
   QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
 }

@@ -1,38 +1,52 @@
 #include "ui/edit.h"
 
+#include "platform/base/format.h"
 #include "platform/widgets/button.h"
 #include "platform/widgets/grid.h"
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "ui/application.h"
+#include "ui/dialog.h"
+#include "ui/prompt.h"
 #include "ui/texts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
-/// The field committing as a tap's press takes the focus from it, and the field that refused its text then:
-/// the tap has told why, and the gate of the tapped button does not read the field again.
+/// The field committing as a tap's press takes the focus from it for the control tapped, and the field that
+/// refused its text then with the control of that tap: the tap has told why, and the gate of the tapped
+/// button does not read the field again. A later tap tells again.
 QPointer<CEditEx> g_committingInTap;
+QPointer<QWidget> g_tapping;
 QPointer<CEditEx> g_refusedInTap;
+QPointer<QWidget> g_refusingTap;
 
 }  // namespace
 
 CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
   setFont(theme::BodyFont());
   setMinimumHeight(App().GetHiDpi().ScaleY(theme::kRowHeight));
+  // The user's own change is reported as edited before it is reported as changed.
+  connect(this, &QLineEdit::textEdited, this, [this] { m_edited = true; });
+  connect(this, &QLineEdit::textChanged, this, &CEditEx::OnTextChanged);
 }
 
 void CEditEx::Init(int mode, QWidget* owner) {
@@ -81,9 +95,47 @@ void CEditEx::resizeEvent(QResizeEvent* event) {
 
 void CEditEx::SetText(const QString& text) {
   m_seed.clear();
-  m_refused = false;
   m_committed = text;
+  m_programSetting = true;
   setText(text);
+  m_programSetting = false;
+  m_refused = false;
+}
+
+void CEditEx::FillFromKeypad(const QString& text) {
+  m_filledFromKeypad = true;
+  m_edited = true;  // typed, though handed over whole
+  setText(text);
+  m_edited = false;
+  setModified(true);
+}
+
+void CEditEx::OnTextChanged() {
+  const QString before = std::exchange(m_shown, text());
+  if (std::exchange(m_edited, false) || !m_refused) return;
+  // The program's text over the one refused: the refusal ends, and what was typed is not lost unseen. The
+  // entry chosen from an editable list's own entries is the user's choice, and needs no word.
+  m_refused = false;
+  const bool listChoice = !m_programSetting && qobject_cast<QComboBox*>(parentWidget());
+  if (!listChoice && !before.trimmed().isEmpty()) TellDropped(before);
+}
+
+void CEditEx::TellDropped(const QString& dropped) {
+  // Told once the change that replaced it has run its course, over the screen as it then stands. A text put
+  // there and read at once, as the user's own (a recall's answer is), has had its word already.
+  const int reads = m_reads;
+  QTimer::singleShot(0, this, [this, dropped, reads] {
+    QWidget* screen = window();
+    if (m_reads != reads) return;
+    if (!screen->isVisible()) return;  // the screen has gone, and what was typed with it
+    QString title;
+    for (const QLabel* label : screen->findChildren<QLabel*>())
+      if (label->buddy() == this) title = label->text();
+    if (const auto* dialog = qobject_cast<const CKWDialog*>(screen); title.isEmpty() && dialog)
+      title = dialog->GetTitle();
+    CPrompt prompt(title.isEmpty() ? App().GetProgramTitle() : title, 4, screen);
+    prompt.ShowMessage(QSprintf(text::RefusedTextReplaced, dropped));
+  });
 }
 
 void CEditEx::SetSeedPnt(const QString& name) {
@@ -103,6 +155,7 @@ bool CEditEx::Commit() {
   m_accepted = m_committed;
   m_committed = text();
   m_refused = false;
+  ++m_reads;
   emit Committed(m_committed);
   return true;
 }
@@ -110,10 +163,12 @@ bool CEditEx::Commit() {
 void CEditEx::Refuse() {
   m_refused = true;
   m_refusedText = text();
-  if (g_committingInTap == this)
+  if (g_committingInTap == this) {
     g_refusedInTap = this;
-  else if (g_refusedInTap == this)
+    g_refusingTap = g_tapping;
+  } else if (g_refusedInTap == this) {
     g_refusedInTap = nullptr;
+  }
   m_committed = m_accepted;
   setFocus(Qt::OtherFocusReason);
   selectAll();
@@ -128,6 +183,7 @@ void CEditEx::Refuse() {
 void CEditEx::ModeReturn(const QString& text, double value, int kind) {
   m_returnValue = value;
   m_returnKind = kind;
+  m_refused = false;  // the user's choice takes the place of a text refused
   setText(text);
   Commit();
 }
@@ -149,15 +205,27 @@ void CEditEx::ShowRecallMenu() {
   if (item != 0) App().RecallChosen(item, *this);
 }
 
+void CEditEx::hideEvent(QHideEvent* event) {
+  QLineEdit::hideEvent(event);
+  // A screen that goes away gives up the text its field refused: it opens again on the value in force.
+  if (event->spontaneous() || !m_refused || window()->isVisible()) return;
+  m_refused = false;
+  setText(m_committed);
+}
+
 void CEditEx::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   // A message box, a menu or a window that hides takes the focus away without the user leaving the field.
   const Qt::FocusReason reason = event->reason();
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
   if (!isVisible()) return;
-  // Left for a tap's press: the message of a refusal may end the press before the field refuses.
+  // Left for a tap's press, the focus now on the control tapped: the message of a refusal may end the press
+  // before the field refuses.
   const bool tapped = reason == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton;
-  if (tapped) g_committingInTap = this;
+  if (tapped) {
+    g_committingInTap = this;
+    g_tapping = QApplication::focusWidget();
+  }
   Commit();
   if (tapped) g_committingInTap = nullptr;
 }
@@ -225,7 +293,8 @@ bool CommitTypedFields(QWidget& area) {
   if (self && !CommitOpenCells(area)) return false;
   // A field that refused its text and then lost the focus (to the tap on the button itself, or to another
   // field) still holds text that was never taken, and so does one that the focus left for a message box or
-  // left while the window was not active.
+  // left while the window was not active. Each is read again, so that what the button was to do is held with
+  // the field's word on why.
   if (!self) return true;
   QList<QPointer<CEditEx>> untaken;
   for (CEditEx* edit : area.findChildren<CEditEx*>())
@@ -233,10 +302,6 @@ bool CommitTypedFields(QWidget& area) {
   for (const QPointer<CEditEx>& edit : untaken) {
     if (!self) return true;
     if (!edit) continue;
-    if (edit->IsRefused() && edit->isVisible() && edit->text() == edit->RefusedText()) {
-      HoldIn(*edit);
-      return false;
-    }
     if (!CommitField(edit)) return false;
   }
   return true;
@@ -253,7 +318,14 @@ bool CTypingGate::eventFilter(QObject* watched, QEvent* event) {
   // it, and told a refusal.
   if (event->type() != QEvent::MouseButtonRelease) return false;
   auto* button = qobject_cast<QAbstractButton*>(watched);
-  if (!button || !button->isDown() || !button->isEnabled() || !Within(m_area, button)) return false;
+  if (!button || !Within(m_area, button)) return false;
+  // The press of this tap took the focus from a field that then refused its text and told why.
+  QPointer<CEditEx> told;
+  if (g_refusingTap == button) {
+    told = std::exchange(g_refusedInTap, nullptr);
+    g_refusingTap = nullptr;
+  }
+  if (!button->isDown() || !button->isEnabled()) return false;
   if (!button->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
   if (button->property(kLetThrough).toBool()) return false;
   // A field's own recall button opens its pop-up, which hands its choice to the field.
@@ -261,15 +333,11 @@ bool CTypingGate::eventFilter(QObject* watched, QEvent* event) {
     if (qobject_cast<const CEditEx*>(up)) return false;
   // A field's handler may close the screen, and the gate and the button with it.
   const QPointer<QAbstractButton> tapped(button);
-  // The press of this tap took the focus from a field that then refused its text and told why: one tap, one
-  // message, and the tap does nothing more.
-  if (CEditEx* told = g_refusedInTap; told && told->window() == m_area.window() && Within(m_area, told)) {
-    g_refusedInTap = nullptr;
-    if (told->IsRefused() && told->text() == told->RefusedText()) {
-      HoldIn(*told);
-      button->setDown(false);
-      return true;
-    }
+  // One tap, one message: the tap does nothing more.
+  if (told && told->IsRefused() && told->text() == told->RefusedText()) {
+    HoldIn(*told);
+    button->setDown(false);
+    return true;
   }
   const QPointer<CTypingGate> self(this);
   if (CommitTypedFields(m_area)) return !self || !tapped;

@@ -80,6 +80,7 @@ inline constexpr Text SizeMegabytes{61045, "%.0f MB"};
 
 // Field entry.
 inline constexpr Text TypedNotANumber{81702, "\"%s\" is not a number. Type a number."};
+inline constexpr Text RefusedTextReplaced{61050, "\"%s\" was not taken. The field holds the value in force again."};
 inline constexpr Text RecallMenuTip{61010, "Recall a value"};
 inline constexpr Text ChangesAfterRestart{28958, "The change takes full effect the next time the program starts."};
 }  // namespace text

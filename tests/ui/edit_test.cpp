@@ -282,7 +282,8 @@ TEST_P(EditUnderProject, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilM
                 QCoreApplication::processEvents();
                 stillThere();
                 EXPECT_EQ(told.size(), 3);
-                dialog.height->setText(form.TypedLength(1.65));  // mended
+                screen.Focus("Height");
+                screen.TypeHere(form.TypedLength(1.65));  // mended
                 screen.Tap("OK");
               })
       .Expect("CPrompt", message)
@@ -298,7 +299,9 @@ TEST_P(EditUnderProject, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilM
 
 TEST_P(EditUnderProject, ATapOnOkTellsARefusalOnceWhetherItsMessageWaitsOrNot) {
   // The press took the focus from the field, which refused and told; then the gate of OK read it again
-  // and told a second time. The finger is lifted at once or only after the message has gone.
+  // and told a second time. The finger is lifted at once or only after the message has gone. Each tap
+  // again tells again: the second before the window has its activation back from the message box (the
+  // press then takes no focus from the field), the third after.
   const struct {
     bool waits;      // the message is a message box the user closes (else only told)
     bool liftLater;  // the press and the release are apart, with the events run between them
@@ -320,26 +323,34 @@ TEST_P(EditUnderProject, ATapOnOkTellsARefusalOnceWhetherItsMessageWaitsOrNot) {
       screen.Focus("Height");
       screen.TypeHere(mistyped);
       QAbstractButton* ok = screen.Button("OK");
-      if (c.liftLater) {
-        QTest::mousePress(ok, Qt::LeftButton);
+      for (int tap = 1; tap <= 3; ++tap) {
+        if (tap == 3) {
+          dialog.activateWindow();  // as the window system does once the message box has gone
+          QCoreApplication::processEvents();
+        }
+        if (c.liftLater) {
+          QTest::mousePress(ok, Qt::LeftButton);
+          QCoreApplication::processEvents();
+          QTest::mouseRelease(ok, Qt::LeftButton);
+        } else {
+          QTest::mouseClick(ok, Qt::LeftButton);
+        }
         QCoreApplication::processEvents();
-        QTest::mouseRelease(ok, Qt::LeftButton);
-      } else {
-        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(told.size(), tap) << c.waits << c.liftLater << " tap " << tap;
+        EXPECT_EQ(dialog.focusWidget(), dialog.height);
+        EXPECT_EQ(dialog.height->text(), mistyped);
+        EXPECT_EQ(dialog.accepted, 0);
       }
-      QCoreApplication::processEvents();
-      EXPECT_EQ(told.size(), 1) << c.waits << c.liftLater;
-      EXPECT_EQ(dialog.focusWidget(), dialog.height);
-      EXPECT_EQ(dialog.accepted, 0);
-      dialog.activateWindow();  // as the window system does once the message box has gone
+      dialog.activateWindow();
       screen.Focus("Height");
       screen.TypeHere(form.TypedLength(1.65));  // mended, the next tap takes it
       screen.Tap("OK");
     });
-    if (c.waits) driver.Expect("CPrompt", [this](Screen& screen) { TellAndOk(screen); });
+    if (c.waits)
+      for (int tap = 1; tap <= 3; ++tap) driver.Expect("CPrompt", [this](Screen& screen) { TellAndOk(screen); });
     EXPECT_EQ(dialog.DoModal(), IdOk);
     driver.Finish();
-    EXPECT_EQ(told, QStringList(1, "Not read: " + mistyped)) << c.waits << c.liftLater;
+    EXPECT_EQ(told, QStringList(3, "Not read: " + mistyped)) << c.waits << c.liftLater;
     EXPECT_EQ(dialog.accepted, 1);
   }
 }
@@ -409,9 +420,9 @@ TEST_P(EditUnderProject, AButtonOtherThanOkActsOnTheTypedValueAndARefusalStopsIt
                 held();
                 EXPECT_EQ(told.size(), 1) << "one message for the tap, not one for its press and one for its gate";
                 dialog.activateWindow();
-                screen.Check("Redraw", true);  // and so does a box that writes the fields again
+                screen.Check("Redraw", true);  // and so does a box that writes the fields again, with word why
                 held();
-                EXPECT_EQ(told.size(), 1) << "the field in sight shows the text it told of";
+                EXPECT_EQ(told.size(), 2);
                 dialog.activateWindow();
                 screen.Tap("Close");  // Close leaves the typed text as it stands
                 EXPECT_EQ(dialog.closes, 1);
@@ -423,10 +434,11 @@ TEST_P(EditUnderProject, AButtonOtherThanOkActsOnTheTypedValueAndARefusalStopsIt
                 EXPECT_NEAR(form.Metres(dialog.stepped[0]), 1.65, 1e-6);
                 screen.Tap("Cancel");
               })
+      .Expect("CPrompt", message)
       .Expect("CPrompt", message);
   EXPECT_EQ(dialog.DoModal(), IdCancel);
   driver.Finish();
-  EXPECT_EQ(told, QStringList(1, "Not read: " + mistyped));
+  EXPECT_EQ(told, QStringList(2, "Not read: " + mistyped));
   EXPECT_EQ(dialog.accepted, 0);
 }
 

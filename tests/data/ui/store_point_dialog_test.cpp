@@ -298,8 +298,9 @@ TEST_F(StoreDialog, ATypedValueThatCantBeReadIsToldAndKeepsTheValueBefore) {
       for (const char* typed : {"1O00.5", "1000.5x", "abc"}) {
         refused(screen);
         screen.Type("Northing", typed);
-        // The text stays for mending, and Store waits for it.
+        // The text stays for mending, and Store waits for it, telling why again.
         EXPECT_EQ(screen.Read("Northing"), typed);
+        refused(screen);
         screen.Tap("Store");
         EXPECT_TRUE(screen.Dialog().isVisible()) << typed;
       }
@@ -316,9 +317,11 @@ TEST_F(StoreDialog, ATypedValueThatCantBeReadIsToldAndKeepsTheValueBefore) {
   driver.Expect("Store Point", [&](Screen& screen) {
     refused(screen);
     screen.Type("Target height", "abc");
-    // The text stays for mending, Store waits for it, and the elevation made of the height before stands.
+    // The text stays for mending, Store waits for it telling why again, and the elevation made of the height
+    // before stands.
     EXPECT_EQ(screen.Read("Target height"), "abc");
     EXPECT_EQ(screen.Read("Elevation"), "98.500m");
+    refused(screen);
     screen.Tap("Store");
     EXPECT_TRUE(screen.Dialog().isVisible());
     screen.Type("Target height", "1.5");

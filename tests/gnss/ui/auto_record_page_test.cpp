@@ -2,8 +2,10 @@
 
 #include "gnss/core/gnss_config.h"
 #include "gnss/ui/texts.h"
+#include "platform/base/format.h"
 #include "support/screen_driver.h"
 #include "ui/edit.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -86,6 +88,11 @@ TEST_F(AutoRecordPage, ADistanceOrTimeThatIsNoUsableIntervalIsToldAndTheProfileK
       EXPECT_EQ(message.Message(), CLoadStr(text::AutoRecordDistanceRange));
       message.Tap("OK");
     });
+  // The mode chosen fills the distance with the one in force: the refused "0" goes, and the user is told.
+  driver.Expect("CPrompt", [](Screen& message) {
+    EXPECT_EQ(message.Message(), QSprintf(text::RefusedTextReplaced, "0"));
+    message.Tap("OK");
+  });
   for (std::size_t k = 0; k < std::size(times); ++k)
     driver.Expect("CPrompt", [](Screen& message) {
       EXPECT_EQ(message.Message(), CLoadStr(text::AutoRecordTimeRange));

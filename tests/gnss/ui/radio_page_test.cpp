@@ -102,19 +102,21 @@ TEST_F(RadioPage, TheNetworkRadioChecksItsFrequencyAndDropsTrimTalkBelow25kHz) {
                   EXPECT_FALSE(Entries(*page.ProtocolList()).contains("TRIMTALK GMSK"));
                   EXPECT_EQ(page.ChannelList()->count(), 4091) << "the network ids are kept";
 
-                  driver.Expect("CPrompt", [](Screen& prompt) {
+                  const auto outOfRange = [](Screen& prompt) {
                     EXPECT_EQ(prompt.Title(), "Frequency");
                     EXPECT_EQ(prompt.Message(), "Enter a value from 403 to 473.");
                     prompt.Tap(prompt.Buttons().first());
-                  });
+                  };
+                  driver.Expect("CPrompt", outOfRange);
                   page.FrequencyField()->setText("480");
                   page.FrequencyField()->Commit();
                   EXPECT_EQ(page.FrequencyField()->text(), "480") << "the typed text stays for another try";
                   EXPECT_EQ(page.FrequencyField()->selectedText(), page.FrequencyField()->text());
                   EXPECT_EQ(page.Settings().frequency, 448125000);
-                  // OK waits for the frequency: it neither closes the page nor writes the radio. The field,
-                  // unchanged since it told why, takes the focus back without a second word.
+                  // OK waits for the frequency: it neither closes the page nor writes the radio, and says
+                  // why again; the field takes the focus back.
                   page.FrequencyField()->setFocus();
+                  driver.Expect("CPrompt", outOfRange);
                   screen.Tap("OK");
                   EXPECT_EQ(page.focusWidget(), page.FrequencyField());
                   EXPECT_TRUE(page.isVisible());

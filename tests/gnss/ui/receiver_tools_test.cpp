@@ -133,7 +133,7 @@ TEST_F(Connected, TheGlonassBiasShowsTheManualValueOnlyForManualAndSendsTheChoic
     // A text that is no number is told and stays for mending, and OK waits for it, with nothing sent; so does
     // an emptied value, which is no value and never 0.
     for (const char* typed : {"abc", "nan", "1e999", ""}) {
-      qobject_cast<QLineEdit*>(screen.Focus(CLoadStr(text::GlonassBiasValue)))->clear();
+      QTest::keyClick(screen.Focus(CLoadStr(text::GlonassBiasValue)), Qt::Key_Backspace);
       screen.TypeHere(typed);
       dialog.OkButton()->click();
       QCoreApplication::processEvents();

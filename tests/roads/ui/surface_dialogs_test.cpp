@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -210,7 +211,8 @@ TEST_P(VolumeUnderProject, AMistypedElevationComputesNothingAndTheReportIsInTheP
   EXPECT_EQ(elevation->text(), "1.2.3") << "the text stays for the crew to mend";
 
   // A metre above the base: the pile above it is a pyramid of 20/3 by 20/3 by 2 metres, 29.63 m³.
-  elevation->setText(form.TypedLength(1));
+  elevation->selectAll();
+  QTest::keyClicks(elevation, form.TypedLength(1));
   driver.Expect("CTextDlg", [](Screen& screen) { screen.Tap("Close"); });
   dialog.OkButton()->click();
   QCoreApplication::processEvents();

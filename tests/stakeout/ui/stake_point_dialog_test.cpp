@@ -1,6 +1,7 @@
 #include "data/point_store.h"
 #include "data/raw_file.h"
 #include "data/stake_list.h"
+#include "platform/base/format.h"
 #include "platform/base/user_prompt.h"
 #include "platform/widgets/button.h"
 #include "stakeout/stake_manager.h"
@@ -12,10 +13,12 @@
 #include "support/screen_driver.h"
 #include "support/yes_prompt.h"
 #include "ui/edit.h"
+#include "ui/texts.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -227,8 +230,19 @@ TEST_F(Dialog, ADrawingPointCannotStepAndIsCancelledWithoutAPoint) {
 // stakes nothing; a good offset typed and not yet left goes with the step.
 TEST_F(Dialog, AnOffsetThatDoesNotReadOutlastsAStepAndStakesNothing) {
   const Pnt design = Stored("101");
+  QString refused;
   for (const QString typed : {"1.2.3", "2,5", "nan", "1e999", "-"}) {
     dialog->SetPoint(&design);
+    if (!refused.isEmpty()) {
+      // The point put again over the offset refused before: its text goes, and the crew is told.
+      ScreenDriver driver;
+      driver.Expect("CPrompt", [refused](::Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), QSprintf(text::RefusedTextReplaced, refused));
+        prompt.Tap("OK");
+      });
+      QCoreApplication::processEvents();
+    }
+    refused = typed;
     auto* distance = qobject_cast<CEditEx*>(Ui().Focus(CLoadStr(text::OffsetDistance)));
     ASSERT_TRUE(distance);
     Ui().TypeHere(typed);
