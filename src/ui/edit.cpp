@@ -127,6 +127,8 @@ void CEditEx::TellDropped(const QString& dropped) {
   QTimer::singleShot(0, this, [this, dropped, reads] {
     QWidget* screen = window();
     if (m_reads != reads) return;
+    // Put back by the change's end (a change of units shows a refused text again as typed): nothing was lost.
+    if (text() == dropped) return;
     if (!screen->isVisible()) return;  // the screen has gone, and what was typed with it
     QString title;
     for (const QLabel* label : screen->findChildren<QLabel*>())

@@ -6,6 +6,7 @@
 #include "support/screen_driver.h"
 #include "ui/application.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 #include "ui/form.h"
 #include "ui/prompt.h"
 #include "units/survey_utility.h"
@@ -465,4 +466,62 @@ TEST_F(EditTest, ABarsButtonWaitsForItsFieldToTakeItsText) {
   EXPECT_EQ(refusals, 1);
   EXPECT_EQ(taps, 1);  // the second tap only, once the text read
   EXPECT_EQ(field->CommittedText(), "2");
+}
+
+namespace {
+
+/// A dialog that holds a north azimuth and shows it in its direction field, shown again when the units change;
+/// a text that does not read as a direction is refused with a message.
+class Azimuth : public CKWDialog {
+ public:
+  explicit Azimuth(const CSurveyUtility& units) : m_units(units), m_directions(units) {
+    auto* form = AddForm();
+    direction = form->AddText(QStringLiteral("Azimuth"));
+    other = form->AddText(QStringLiteral("Other"));
+    direction->SetText(m_units.FormatDirection(held));
+    connect(direction, &CEditEx::Committed, this, [this](const QString& typed) {
+      const std::optional<double> value = m_units.ParseDirection(typed, false, nullptr, false);
+      if (!value) {
+        CPrompt(QStringLiteral("Azimuth"), 4).ShowMessage(QStringLiteral("Not read: ") + typed);
+        return direction->Refuse();
+      }
+      held = *value;
+    });
+    m_directions.Add(direction);
+    m_directions.showAgain = [this] { direction->SetText(m_units.FormatDirection(held)); };
+  }
+  CEditEx* direction;
+  CEditEx* other;
+  double held = 1.0;
+
+ private:
+  const CSurveyUtility& m_units;
+  CDirectionFields m_directions;
+};
+
+}  // namespace
+
+TEST_P(EditUnderProject, AUnitChangeKeepsARefusedDirectionAsTypedWithoutTellingItDropped) {
+  ScreenDriver driver;
+  Azimuth dialog(units);
+  const QString refused = QStringLiteral("12x");
+  driver
+      .Expect("CKWDialog",
+              [&](Screen& screen) {
+                screen.Focus("Azimuth");
+                screen.TypeHere(refused);
+                dialog.other->setFocus();  // left: refused, with the screen's word on why
+                QCoreApplication::processEvents();
+                dialog.activateWindow();
+                units.SetAngleUnit(form.angleUnit == units::kGon ? units::kDegreesMinutesSeconds : units::kGon, false);
+                QCoreApplication::processEvents();  // no word that the text was dropped: it is still there
+                EXPECT_EQ(dialog.direction->text(), refused);
+                EXPECT_TRUE(dialog.direction->IsRefused());
+                EXPECT_EQ(dialog.focusWidget(), dialog.direction);
+                dialog.EndDialog(IdCancel);
+              })
+      .Expect("CPrompt", [this](Screen& screen) { TellAndOk(screen); });
+  EXPECT_EQ(dialog.DoModal(), IdCancel);
+  driver.Finish();
+  EXPECT_EQ(told, QStringList("Not read: " + refused));
 }
