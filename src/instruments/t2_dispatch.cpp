@@ -186,8 +186,11 @@ int T2::GetErrorText(int status, int reason, int detail, QString* text, int* mes
     case kStatusEdmModeNotTaken:
     case kStatusPrismConstantNotTaken: {
       QString refused;
-      *text = status == kStatusEdmModeNotTaken ? QSprintf(text::EdmModeNotTaken, GetEdmModeName(m_profile.edmModeIndex))
-                                               : CLoadStr(text::PrismConstantNotTaken);
+      const QString mode = GetEdmModeName(m_profile.edmModeIndex);
+      if (status == kStatusPrismConstantNotTaken)
+        *text = CLoadStr(text::PrismConstantNotTaken);
+      else
+        *text = mode.isEmpty() ? CLoadStr(text::NoEdmModeForTarget) : QSprintf(text::EdmModeNotTaken, mode);
       if (detail != 0 && GetStatusDetailText(m_model.code, detail, refused)) *text += "\n" + refused;
       break;
     }

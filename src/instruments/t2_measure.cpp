@@ -356,6 +356,12 @@ bool T2::ApplyEdmMode(IProgress* progress) {
   // The connect's worker and a measurement may both get here; what was sent and noted stays in step.
   std::lock_guard applying(m_applyEdmLock);
   const int index = m_profile.edmModeIndex;
+  // A target that none of the model's modes suits is given the first empty entry: the instrument would still
+  // measure in the mode sent last, of the other kind and with the other kind's constant.
+  if (GetEdmModeName(index).isEmpty() && !GetEdmModeName(0).isEmpty()) {
+    SetLastError(kStatusEdmModeNotTaken, 0);
+    return false;
+  }
   // A mode chosen without applying it (the EDM list) has its target switch still to go: without it the
   // instrument aims at the other kind of target, and its reflectorless and prism modes may share one command.
   if ((m_targetSwitchPending || m_edmChanged) && isConnected == 1 && IsValidEdmIndex(index) && !SendTargetSwitch()) {

@@ -187,6 +187,10 @@ inline constexpr Text EdmModeNotTaken{
     70700,
     "The instrument did not take the EDM mode %s, so nothing was measured. Check the instrument and the "
     "mode, then measure again."};
+inline constexpr Text NoEdmModeForTarget{
+    70790,
+    "The instrument has no EDM mode for this kind of target, so nothing was measured. Choose a target of "
+    "another kind, then measure again."};
 inline constexpr Text PrismConstantNotTaken{
     70701,
     "The instrument did not take the prism constant, so nothing was measured. Check the instrument and the "

@@ -1,6 +1,7 @@
 #include "instruments/ui/instrument_bar.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
+#include "instruments/texts.h"
 #include "instruments/ui/instrument_dialogs.h"
 #include "instruments/ui/texts.h"
 #include "measure/survey_controller.h"
@@ -561,6 +562,41 @@ TEST_F(BarOnSimulator, EachSideMeasuresInTheEdmModeOfItsTargetAndAPickedModeStay
   targets.GetCurrentTarget(2)->SetEdmMode(kReflectorless, nullptr);
   EXPECT_NEAR(measure(kMeasureSetupBacksight), 50, 1e-3);
   EXPECT_EQ(targets.GetCurrentTarget(2)->GetEdmMode(), kInfrared);
+}
+
+TEST_F(BarOnSimulator, ATargetThatNoModeOfTheModelSuitsIsNotMeasuredInTheModeOfTheOtherKind) {
+  constexpr int kReflectorless = 5;
+  CTargetCollection targets;
+  CTarget wall("Wall", kTargetReflectorless, kPrismReflectorless, kCircularPrismConstant, 0);
+  wall.SetEdmMode(kReflectorless, nullptr);
+  targets.Add(wall);
+  targets.Add(CTarget("Rod", kTargetPrism, kPrismCircular, kCircularPrismConstant, 0));
+  targets.SetForesightIndex(0);
+  targets.SetBacksightIndex(1);
+  driver.SetTargetCollection(&targets);
+  ASSERT_NO_FATAL_FAILURE(Connect());
+  // A model that measures reflectorless only.
+  for (structEdmMode& mode : driver.Model().edmModes) mode.isReflectorless = 1;
+  station.Aim(0, M_PI / 2);
+  const auto measure = [&](int mode, QString* told) {
+    host.readings.clear();
+    bar.SetMeasureMode(mode);
+    ScreenDriver screens;
+    if (told)
+      screens.Expect("CPrompt", [&](Screen& screen) {
+        *told = screen.Message();
+        screen.Tap("OK");
+      });
+    bar.OnMeasure();
+    screens.Finish();
+    return host.readings.size() == 1 ? host.readings[0].slopeDistance : -1.0;
+  };
+  EXPECT_NEAR(measure(kMeasureTemporary, nullptr), 80, 1e-3);
+  // The prism has no mode: its shot would read the wall in the foresight's mode, with the prism's constant.
+  QString told;
+  EXPECT_EQ(measure(kMeasureSetupBacksight, &told), -1.0);
+  EXPECT_EQ(told, CLoadStr(text::NoEdmModeForTarget));
+  EXPECT_NEAR(measure(kMeasureTemporary, nullptr), 80, 1e-3);
 }
 
 TEST_F(BarOnSimulator, SearchLooksForThePrismInTheProfilesWindowAndLocksOntoIt) {
