@@ -251,12 +251,13 @@ TEST_F(GeomaxReceiver, TheReceiversRadioIsReadAndWrittenByChannelNumber) {
   radio.channel = 9;
   EXPECT_EQ(driver->StartLink(kLinkWriteRadio, &radio, 0, 0, 0, -1), 0);
   EXPECT_TRUE(receiver.SentStartingWith("SET,RADIO").empty());
-  // A rover link through the radio.
+  // A rover link through the radio; its log command goes without waiting for a reply, so the receiver may still
+  // be reading it.
   receiver.ClearRequests();
   EXPECT_EQ(driver->StartLink(kLinkRover, nullptr, 0, 0, 0, -1), 1);
-  EXPECT_TRUE(InOrder(receiver.Sent(),
-                      {"UNLOGALL", "SET,GPS.BASE.DIFF_TYPE,CMR", "SET,DEVICE.SYS_MODE,ROVER", "SET,GPS.RTKRESET",
-                       "SET,EXTERNAL.BAUD,38400", "SET,DEVICE.CUR_DATALINK,UHF", "LOG,BESTPOSB,ONTIME,1HZ"}));
+  EXPECT_TRUE(ArriveInOrder([&] { return receiver.Sent(); },
+                            {"UNLOGALL", "SET,GPS.BASE.DIFF_TYPE,CMR", "SET,DEVICE.SYS_MODE,ROVER", "SET,GPS.RTKRESET",
+                             "SET,EXTERNAL.BAUD,38400", "SET,DEVICE.CUR_DATALINK,UHF", "LOG,BESTPOSB,ONTIME,1HZ"}));
   EXPECT_EQ(driver->LinkState(), kLinkStarted);
 }
 
