@@ -313,6 +313,37 @@ TEST(NtripClient, UnknownMountpointAndHttpErrorsFail) {
   }
 }
 
+TEST(NtripClient, AReplyHeaderIsTakenUpToItsLengthLimitAndGivenUpOnBeyondIt) {
+  FastClock fast;
+  const QByteArray status = "HTTP/1.1 200 OK\r\n";
+  // Header lines that fill the header to `size` bytes, its blank line included.
+  const auto header = [&](qsizetype size) {
+    const QByteArray line = "X-Pad: " + QByteArray(size - status.size() - 7 - 4, 'x') + "\r\n";
+    return status + line + "\r\n";
+  };
+  ASSERT_EQ(header(kReplyHeaderBytes).size(), kReplyHeaderBytes);
+  const struct {
+    QByteArray reply;
+    int started;
+  } cases[] = {
+      {header(kReplyHeaderBytes) + "RTCM", 1},
+      {header(kReplyHeaderBytes + 1000).chopped(2) + "RTCM", 0},
+  };
+  for (const auto& [reply, started] : cases) {
+    LoopbackCaster caster([&](const QByteArray&, int) { return LoopbackCaster::Answer{{reply}, true}; });
+    Owner owner;
+    G2Internet link(&owner);
+    link.m_nRouting = kRouteForward;
+    link.AddNtripClient("127.0.0.1", caster.Port(), "MP", "user", "pass", 0, 1.0, kAuthBasic, 1, 1);
+    EXPECT_EQ(link.Start(kModeNtripClient), started) << reply.size();
+    if (started == 1) {
+      EXPECT_TRUE(owner.WaitFor(4));
+    }
+    link.Stop();
+    EXPECT_EQ(owner.Received(), started == 1 ? QByteArray("RTCM") : QByteArray()) << reply.size();
+  }
+}
+
 TEST(NtripClient, DigestChallengeIsAnsweredOnANewConnection) {
   FastClock fast;
   LoopbackCaster caster([](const QByteArray& request, int) {
