@@ -1,7 +1,10 @@
 #include "instruments/t2.h"
+#include "instruments/texts.h"
 #include "platform/base/clock.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -86,6 +89,31 @@ TEST(T2Model, SelectionAndCapabilities) {
   driver.SetInstrumentKind(kKindManual);
   EXPECT_EQ(driver.SelectModel(0x12345, 0), 1);
   EXPECT_EQ(driver.Model().name, "Manual");
+}
+
+TEST(T2Model, OnlyTheGeoComModelsHaveReturnCodeTextsAndTheLaserPlummetRange) {
+  // The seven GeoCom codes by value, so that a change to the family table shows here.
+  const std::set<std::uint32_t> geoCom = {0x10001, 0x10008, 0x10010, 0x10020, 0x10040, 0x10000001, 0x10000002};
+  int seen = 0;
+  for (const structT2Model& model : ModelTable()) {
+    const bool isGeoCom = geoCom.count(model.code) == 1;
+    seen += isGeoCom;
+    QString text;
+    EXPECT_EQ(T2::GetStatusDetailText(model.code, 8704, text), isGeoCom ? 1 : 0) << std::hex << model.code;
+    if (!isGeoCom && model.code != 0x100002) {
+      EXPECT_EQ(T2::GetStatusDetailText(model.code, 1, text), 0) << std::hex << model.code;
+    }
+    T2 driver;
+    ASSERT_EQ(driver.SelectModel(model.code, 0), 1) << std::hex << model.code;
+    EXPECT_EQ(driver.GetLaserPlummetMaximum(), isGeoCom ? 100 : -1) << std::hex << model.code;
+  }
+  EXPECT_EQ(seen, 7);
+  // The reasons of the one model that reports them, and none past the fourth.
+  QString text;
+  for (int reason = 1; reason <= 4; ++reason) EXPECT_EQ(T2::GetStatusDetailText(0x100002, reason, text), 1) << reason;
+  EXPECT_EQ(text, CLoadStr(text::Reason4));
+  EXPECT_EQ(T2::GetStatusDetailText(0x100002, 5, text), 0);
+  EXPECT_EQ(T2::GetStatusDetailText(0x100002, 8704, text), 0);
 }
 
 TEST(T2Model, MakesAndModelWalk) {
