@@ -7,7 +7,8 @@
 /// that nothing of a typed value is lost (the screen may then show what it holds at the display precision,
 /// `showAgain`); a value typed and not yet taken stays to be read by leaving the field or OK; a text that does not read
 /// as a direction (a recall such as "1..2", which names its direction in any units, or a refused text) stays as typed,
-/// and a refused one stays refused.
+/// and a refused one stays refused. Angle fields (a turned angle, a curve delta) are kept so through a change
+/// of the angle unit, and left as they stand through one of the direction type alone.
 ///
 ///   m_directions.Add(m_azimuth);
 ///   m_directions.showAgain = [this] { ShowAzimuth(); };
@@ -31,6 +32,10 @@ class CDirectionFields : public IDirectionKeeper {
 
   /// A field that shows or takes a direction in the project's form.
   void Add(CEditEx* field);
+  /// A field that shows or takes an angle (a turned angle, a curve delta) in the current angle unit, while
+  /// `holdsAngle` says so (a field that takes a distance at other times): it is shown again in the new unit
+  /// when the angle unit changes, and left as it stands when only the direction type does.
+  void AddAngle(CEditEx* field, std::function<bool()> holdsAngle = {});
 
   /// For a screen that holds directions as shown (a setup's backsight azimuth): runs `change` so that they
   /// still name the same directions after it (`KeepAzimuthsThroughDirectionChange`). Without it the change
@@ -45,4 +50,9 @@ class CDirectionFields : public IDirectionKeeper {
  private:
   const CSurveyUtility& m_units;
   std::vector<QPointer<CEditEx>> m_fields;
+  struct AngleField {
+    QPointer<CEditEx> field;
+    std::function<bool()> holdsAngle;
+  };
+  std::vector<AngleField> m_angles;
 };

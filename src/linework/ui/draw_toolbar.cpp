@@ -77,10 +77,18 @@ CDrawToolbar::CDrawToolbar(CSurveyUtility& units, CFigures& figures, IDrawPoints
   // The session holds north azimuths: a change of the units shows them, and what is typed, the new way.
   m_directions.Add(m_directionField);
   m_directions.Add(m_startDirectionField);
+  // Its arc delta and turn angle are angles in decimal degrees, shown in the new unit.
+  m_directions.AddAngle(m_arcValueField, [this] { return m_session.values.arcKind == ArcValueKind::Delta; });
+  m_directions.AddAngle(m_turnList->InnerEdit());
   m_directions.showAgain = [this] {
-    const QString direction = m_units.FormatDirection(m_session.values.direction);
+    const DrawValues& values = m_session.values;
+    const QString direction = m_units.FormatDirection(values.direction);
     m_directionField->SetText(direction);
     m_startDirectionField->SetText(direction);
+    if (values.arcKind == ArcValueKind::Delta)
+      m_arcValueField->SetText(m_units.FormatAngle(values.arcValue, 0, 0, 0, -1));
+    if (CEditEx* turnEdit = m_turnList->InnerEdit())
+      turnEdit->SetText(m_units.FormatAngle(values.turnAngle, 0, 0, 0, -1));
   };
 }
 

@@ -17,6 +17,7 @@
 #include "ui/edit.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -362,4 +363,44 @@ TEST_P(DrawToolbarUnderProject, StoreTakesTheDistanceTypedBeforeItOrWaitsForItTo
   ASSERT_TRUE(job.points.contains("10"));
   EXPECT_NEAR(job.points["10"].easting, 1000 + form.Length(10), 1e-2);
   EXPECT_NEAR(job.points["10"].northing, 1000, 1e-2);
+}
+
+TEST_F(DrawToolbar, TheArcDeltaAndTurnAngleAreShownInTheNewAngleUnitAndADirectionTypeChangeLeavesThem) {
+  OpenAtPoint1(DrawMode::Arc);
+  bar.SetArcKind(ArcValueKind::Delta);
+  Enter(bar.ArcValueField(), "45");
+  CEditEx* turn = bar.TurnList()->InnerEdit();
+  ASSERT_NE(turn, nullptr);
+  Enter(turn, "30");
+  const QString delta = bar.ArcValueField()->text();
+  const QString turned = turn->text();
+
+  units.SetDirectionType(units::kSouthAzimuth, false);
+  EXPECT_EQ(bar.ArcValueField()->text(), delta) << "an angle has no direction type";
+  EXPECT_EQ(turn->text(), turned);
+
+  units.SetAngleUnit(units::kGon, false);
+  EXPECT_EQ(bar.ArcValueField()->text(), units.FormatAngle(45, 0, 0, 0, -1));
+  EXPECT_EQ(turn->text(), units.FormatAngle(30, 0, 0, 0, -1));
+  Enter(bar.ArcValueField(), bar.ArcValueField()->text());
+  EXPECT_NEAR(bar.Session().values.arcValue, 45, 1e-9);
+
+  // Typed and not yet taken: left to be read in the new unit as the same angle, with no drift there and back.
+  bar.ArcValueField()->setText("33.3333");
+  bar.ArcValueField()->setModified(true);
+  units.SetAngleUnit(units::kDegrees, false);
+  units.SetAngleUnit(units::kGon, false);
+  bar.ArcValueField()->Commit();
+  EXPECT_NEAR(bar.Session().values.arcValue, 33.3333 * 0.9, 1e-6);
+  EXPECT_NEAR(bar.Session().values.turnAngle, 30, 1e-9);
+}
+
+TEST_F(DrawToolbar, AnArcLengthIsNoAngleAndStaysAsItIsThroughAChangeOfAngleUnit) {
+  OpenAtPoint1(DrawMode::Arc);
+  bar.SetArcKind(ArcValueKind::Length);
+  Enter(bar.ArcValueField(), "12.5");
+  const QString length = bar.ArcValueField()->text();
+  units.SetAngleUnit(units::kGon, false);
+  EXPECT_EQ(bar.ArcValueField()->text(), length);
+  EXPECT_NEAR(bar.Session().values.arcValue, 12.5, 1e-9);
 }
