@@ -210,7 +210,8 @@ void CAreaCalcDlg::OnCancel() {
 
 // ---- Triangle ----------------------------------------------------------------------------------------------
 
-CTriangleDlg::CTriangleDlg(ICogoHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CTriangleDlg::CTriangleDlg(ICogoHost& host, QWidget* parent) : CKWDialog(parent), m_host(host), m_angles(host.Units()) {
+  m_angles.showAgain = [this] { Recompute(); };
   SetTitle(CLoadStr(text::CogoTriangleTitle));
   SetHelpTopic(QStringLiteral("Triangle.htm"));
   SetButtonMode(ButtonMode::ThreeEqual);
@@ -228,6 +229,7 @@ void CTriangleDlg::OnInitDialog() {
   for (int i = 0; i < 6; ++i) {
     m_fields[i] = i < 3 ? form->AddDistance(labels[i]) : form->AddAngle(labels[i]);
     connect(m_fields[i], &CEditEx::Committed, this, [this] { Recompute(); });
+    if (i >= 3) m_angles.AddAngle(m_fields[i]);
   }
   m_values[6] = new CStaticEx;
   form->AddRow(CLoadStr(text::CogoTriangleArea), m_values[6]);
@@ -312,7 +314,8 @@ void CTriangleDlg::OnCancel() {
 
 // ---- Rotate, translate and scale -------------------------------------------------------------------------
 
-CPageRotTrans::CPageRotTrans(ICogoHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CPageRotTrans::CPageRotTrans(ICogoHost& host, QWidget* parent)
+    : CKWDialog(parent), m_host(host), m_angles(host.Units()) {
   SetTitle(CLoadStr(text::CogoRotateTitle));
   SetHelpTopic(QStringLiteral("Rotate_Translate_Scale.htm"));
   SetButtonMode(ButtonMode::OkCancel);
@@ -342,6 +345,7 @@ void CPageRotTrans::OnInitDialog() {
   m_pivotNorth = form->AddDistance(text::CogoPivotNorth);
   m_pivotEast = form->AddDistance(text::CogoPivotEast);
   m_rotation = form->AddAngle(text::CogoRotation);
+  m_angles.AddAngle(m_rotation);
   m_scale = form->AddText(text::CogoScale);
   m_shiftNorth = form->AddDistance(text::CogoShiftNorth);
   m_shiftEast = form->AddDistance(text::CogoShiftEast);

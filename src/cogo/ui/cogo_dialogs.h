@@ -8,6 +8,7 @@
 #include "cogo/cogo_calcs.h"
 #include "cogo/ui/cogo_host.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <QStringList>
 
@@ -87,6 +88,8 @@ class CTriangleDlg : public CKWDialog {
   CEditEx* m_fields[6] = {};
   CStaticEx* m_values[7] = {};
   QLabel* m_note = nullptr;
+  /// The three angles, kept as typed, shown in the new unit when the angle unit changes.
+  CDirectionFields m_angles;
   std::vector<cogo::Triangle> m_answers;
   cogo::Failure m_failure = cogo::Failure::TriangleGiven;
   int m_chosen = 0;
@@ -127,6 +130,8 @@ class CPageRotTrans : public CKWDialog {
   CEditEx* m_scale = nullptr;
   CEditEx* m_shiftNorth = nullptr;
   CEditEx* m_shiftEast = nullptr;
+  /// The rotation, kept as typed, shown in the new unit when the angle unit changes.
+  CDirectionFields m_angles;
 };
 
 class CCalculatorDlg : public CKWDialog {

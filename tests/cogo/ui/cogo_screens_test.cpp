@@ -619,3 +619,46 @@ TEST_P(CogoUnderProject, ABaselineValueThatDoesNotReadStoresNoPointAndSaysWhy) {
   ASSERT_TRUE(baseline.Computed());
   EXPECT_NEAR(baseline.Computed()->northing, 1000, 1e-9);
 }
+
+TEST_F(Cogo, TheTriangleAnglesAndTheRotationAreTheSameAnglesAfterTheAngleUnitChangesWhileTheyAreOpen) {
+  CTriangleDlg triangle(*this);
+  CPageRotTrans page(*this);
+  driver.Expect("Triangle", [](Screen&) {});
+  triangle.ShowModeless(true);
+  QApplication::processEvents();
+  driver.Expect("Rotate, Translate, Scale", [](Screen&) {});
+  page.ShowModeless(true);
+  QApplication::processEvents();
+  const auto field = [](QWidget& screen, const char* label) -> CEditEx* {
+    for (CEditEx* edit : screen.findChildren<CEditEx*>())
+      if (edit->accessibleName() == QString::fromLatin1(label)) return edit;
+    return nullptr;
+  };
+  const auto type = [](CEditEx* edit, const char* typed) {
+    edit->setText(QString::fromLatin1(typed));
+    edit->Commit();
+  };
+  CEditEx* angleA = field(triangle, "Angle A");
+  CEditEx* rotation = field(page, "Rotation");
+  ASSERT_TRUE(angleA && rotation);
+  type(field(triangle, "Side a"), "8");
+  type(field(triangle, "Side b"), "10");
+  type(angleA, "40");
+  type(rotation, "30");
+  const QString answer = triangle.AnswerText();
+  ASSERT_TRUE(answer.contains(u"c 12.423m")) << answer.toStdString();
+
+  units.SetDirectionType(units::kSouthAzimuth, false);
+  EXPECT_EQ(angleA->text(), "40") << "an angle has no direction type";
+  for (int unit : {units::kGon, units::kDegrees, units::kGon}) {
+    units.SetAngleUnit(unit, false);
+    EXPECT_NEAR(units.ParseAngle(angleA->text(), 0, 0, false, nullptr, false, false, true).value_or(0), 40, 1e-6)
+        << angleA->text().toStdString();
+    EXPECT_NEAR(units.ParseAngle(rotation->text(), 0, 0, false, nullptr, false, false, true).value_or(0), 30, 1e-6)
+        << rotation->text().toStdString();
+    EXPECT_TRUE(triangle.AnswerText().contains(u"c 12.423m")) << triangle.AnswerText().toStdString();
+  }
+  driver.Finish();
+  triangle.HideModeless();
+  page.HideModeless();
+}
