@@ -58,3 +58,52 @@ TEST(MapGrids, TheVerticalGridStandsOnTheSetUpLine) {
   EXPECT_EQ(a.visible[static_cast<int>(scene::Kind::Faces)], false);
   EXPECT_EQ(GridOf(f, "vertgrid"), grid) << "hidden without a rebuild";
 }
+
+TEST(MapGrids, BothGridsShowTheirEdgesAndFacesAsChosenInTheGridColoursAndPickNothing) {
+  const auto kind = [](scene::Kind k) { return static_cast<int>(k); };
+  const struct { int xyFaces, verticalFaces, verticalEdges; } cases[] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {0, 0, 0}};
+  for (const auto& c : cases) {
+    ViewFixture f;
+    f.DrawPoints(1, {{100, 200, 7}, {150, 220, 3}});
+    f.host.occupied = P(0, 0, 10);
+    f.host.backsight = P(30, 40, 12);
+    C3DGridSettings grids(f.view);
+    grids.xyFaces = c.xyFaces;
+    grids.verticalFaces = c.verticalFaces;
+    grids.verticalEdges = c.verticalEdges;
+    const auto attributes = [&f](const char* name) -> const scene::Attributes& {
+      return f.scene.AttributesOf(f.scene.FindSubsegment(f.view.GetSceneKey(), name));
+    };
+    // As built, then as shown again after each choice is turned over.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 0) {
+        grids.BuildXYGrid(1);
+        grids.BuildVertGrid(1);
+      } else {
+        grids.xyFaces = !c.xyFaces;
+        grids.verticalFaces = !c.verticalFaces;
+        grids.verticalEdges = !c.verticalEdges;
+        grids.ApplyVisibility();
+      }
+      const bool xyFaces = pass == 0 ? c.xyFaces : !c.xyFaces;
+      const bool verticalFaces = pass == 0 ? c.verticalFaces : !c.verticalFaces;
+      const bool verticalEdges = pass == 0 ? c.verticalEdges : !c.verticalEdges;
+      const scene::Attributes& xy = attributes("xygrid");
+      const scene::Attributes& vertical = attributes("vertgrid");
+      const std::string at = std::to_string(c.xyFaces) + std::to_string(c.verticalFaces) +
+                             std::to_string(c.verticalEdges) + " pass " + std::to_string(pass);
+      EXPECT_EQ(xy.visible[kind(scene::Kind::Faces)], xyFaces) << at;
+      EXPECT_EQ(xy.visible[kind(scene::Kind::Edges)], true) << at << ": the plan grid always shows its edges";
+      EXPECT_EQ(vertical.visible[kind(scene::Kind::Faces)], verticalFaces) << at;
+      EXPECT_EQ(vertical.visible[kind(scene::Kind::Edges)], verticalEdges) << at;
+      for (const scene::Attributes* a : {&xy, &vertical}) {
+        EXPECT_EQ(a->visible[kind(scene::Kind::Markers)], false) << at;
+        EXPECT_EQ(a->selectable[kind(scene::Kind::Edges)], false) << at;
+        EXPECT_EQ(a->selectable[kind(scene::Kind::Faces)], false) << at;
+        ASSERT_TRUE(a->colour[kind(scene::Kind::Edges)] && a->colour[kind(scene::Kind::Faces)]) << at;
+        EXPECT_EQ(a->colour[kind(scene::Kind::Edges)]->index, 146) << at;
+        EXPECT_EQ(a->colour[kind(scene::Kind::Faces)]->index, 145) << at;
+      }
+    }
+  }
+}
