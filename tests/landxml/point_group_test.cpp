@@ -393,16 +393,29 @@ TEST(PointElement, WritesItsAttributesInTheProgramsOrder) {
             "</CgPoints>\n");
 }
 
-TEST(PointElement, MovesByAzimuthAndDistanceWithTheScaleFactor) {
+TEST(PointElement, MovesByAzimuthAndScaledDistanceOrBySlopeItselfOrIntoATarget) {
   auto point = MakePoint("1", 100, 100, 10);
   CgPointQV moved;
   point->MoveByAzimuthDistance(10, 90, 0.9996, &moved);
   EXPECT_NEAR(moved.getEasting(), 109.996, 1e-9);
   EXPECT_NEAR(moved.getNorthing(), 100, 1e-9);
   EXPECT_EQ(point->getEasting(), 100) << "with a target this point stays";
+  // By slope into a target: the target moves in plan and height, this point not at all.
+  CgPointQV sloped;
+  point->MoveBySlope(10, 270, 120, &sloped);
+  EXPECT_NEAR(sloped.getEasting(), 100 - 10 * std::sin(120 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(sloped.getNorthing(), 100, 1e-9);
+  EXPECT_NEAR(sloped.getElevation(), 5, 1e-9);
+  EXPECT_EQ(point->getEasting(), 100);
+  EXPECT_EQ(point->getElevation(), 10);
   point->MoveBySlope(10, 0, 60);
   EXPECT_NEAR(point->getNorthing(), 100 + 10 * std::sin(60 * M_PI / 180), 1e-9);
   EXPECT_NEAR(point->getElevation(), 15, 1e-9);
+  // A point without an elevation moves in plan alone.
+  auto flat = MakePoint("2", 0, 0, kUndefined);
+  flat->MoveBySlope(10, 90, 45);
+  EXPECT_NEAR(flat->getEasting(), 10 * std::sin(45 * M_PI / 180), 1e-9);
+  EXPECT_FALSE(IsDefined(flat->getElevation()));
 }
 
 TEST(PointElement, IconsByRoleAndSetup) {
