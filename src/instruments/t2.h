@@ -852,6 +852,9 @@ class T2 : public QObject {
   WorkerThread m_statusThread;
   std::atomic<bool> m_statusRunning{false};
   bool m_receiveRunning = false;
+  /// Counts the disconnects: a connect whose screens (its progress, a message, the Bluetooth pick, the level)
+  /// let the connection be ended meanwhile, by the program closing or a disconnect, ends where it finds it so.
+  std::uint64_t m_disconnects = 0;
   std::atomic<int> m_autoLocating{0};
   IProgress* m_withCancel = nullptr;
   IProgress* m_withoutCancel = nullptr;

@@ -50,12 +50,15 @@ int T2::Connect() {
     return 1;
   }
 
+  // Each window and message lets the screen run: the connection may be ended there, and the ports that
+  // this connect holds go with it. A cancel or such an end stops the connect at the next step.
+  const std::uint64_t disconnects = m_disconnects;
   IProgress* progress = ShowProgress(1, 4, CLoadStr(text::ConnectTitle), {});
-  const auto cancelled = [progress] { return progress && progress->IsCancelled(); };
+  const auto cancelled = [&] { return m_disconnects != disconnects || (progress && progress->IsCancelled()); };
   const auto stepOn = [&] {
     if (progress && m_windows) m_windows->Step(progress);
   };
-  int result = 1;
+  int result = cancelled() ? 0 : 1;
   CGPSSerial* port = GetInstrumentPort();
 
   // 4, 5. A code without a record, or threads still running from a connection never closed, fail.
@@ -92,9 +95,10 @@ int T2::Connect() {
       ConnectMessage(CLoadStr(text::BluetoothNoAdapter), CLoadStr(text::ConnectFailedTitle));
       result = 0;
     } else if (!OpenBluetoothLink(*port, m_profile.instrumentPort, settings)) {
-      ConnectMessage(CLoadStr(text::BluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
+      if (!cancelled()) ConnectMessage(CLoadStr(text::BluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
       result = 0;
     }
+    if (cancelled()) result = 0;
   }
   if (result) {
     // 9.
@@ -127,7 +131,7 @@ int T2::Connect() {
         HideProgress();
         ConnectMessage(error.isEmpty() ? CLoadStr(text::InstrumentSilent) : error, CLoadStr(text::ConnectFailedTitle),
                        true);
-        progress = ShowProgress(1, 4, CLoadStr(text::ConnectTitle), CLoadStr(text::ExchangeWaiting));
+        if (!cancelled()) progress = ShowProgress(1, 4, CLoadStr(text::ConnectTitle), CLoadStr(text::ExchangeWaiting));
       }
     }
   }
@@ -140,9 +144,10 @@ int T2::Connect() {
         ConnectMessage(CLoadStr(text::BluetoothNoAdapter), CLoadStr(text::ConnectFailedTitle));
         result = 0;
       } else if (!OpenBluetoothLink(*GetRadioPort(), m_profile.radioPort, radio)) {
-        ConnectMessage(CLoadStr(text::RadioBluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
+        if (!cancelled()) ConnectMessage(CLoadStr(text::RadioBluetoothNotOpened), CLoadStr(text::ConnectFailedTitle));
         result = 0;
       }
+      if (cancelled()) result = 0;
     }
     if (result && m_profile.modelCode == 0x20001 && radio.Port != 0 &&
         (radio.Port != settings.Port || radio.Port == -1)) {
@@ -171,6 +176,7 @@ int T2::Connect() {
           result = 0;
         } else if (InitializeRadio() != 1) {
           ConnectMessage(CLoadStr(text::RadioSilent), CLoadStr(text::ConnectFailedTitle), true);
+          if (cancelled()) result = 0;
         }
       }
     }
@@ -180,7 +186,7 @@ int T2::Connect() {
     // 12.
     isConnected = 1;
     SetProgressText(progress, CLoadStr(text::ConnectSettingUp));
-    if (AfterConnect(progress) != 1)
+    if (AfterConnect(progress) != 1 && !cancelled())
       ConnectMessage(CLoadStr(text::RadioLinkNotSetUp), CLoadStr(text::ConnectFailedTitle), true);
     SetupRadio();
     if (m_screens) m_screens->ResetControlBar();
@@ -218,6 +224,8 @@ int T2::Connect() {
   }
   if (CanReadLevel()) {
     if (m_screens) m_screens->ShowLevelDialog();
+    // Ended while the level showed, the connection is gone: nothing more is set up on it.
+    if (m_disconnects != disconnects) return 0;
   } else if (HasCompensatorCommand()) {
     SetLevelMode(3);
   }
@@ -240,8 +248,12 @@ int T2::StartApplyMeasureMode() {
 
 bool T2::OpenBluetoothLink(CGPSSerial& port, structPortSettings& stored, structPortSettings& settings) {
   if (stored.BluetoothAddress.isEmpty()) {
-    if (port.PickBluetoothDevice(stored.BluetoothName, stored.BluetoothAddress, stored.BluetoothPIN,
-                                 stored.BluetoothParameter, 5)) {
+    const std::uint64_t disconnects = m_disconnects;
+    const bool picked = port.PickBluetoothDevice(stored.BluetoothName, stored.BluetoothAddress, stored.BluetoothPIN,
+                                                 stored.BluetoothParameter, 5);
+    // A disconnect while the pick showed took the port with it.
+    if (m_disconnects != disconnects) return false;
+    if (picked) {
       StoreCurrentProfile();
       if (m_screens) m_screens->SaveSettings();
     }
@@ -389,6 +401,7 @@ void T2::SendDisconnectCommands() {
 }
 
 void T2::Disconnect(int quiet) {
+  ++m_disconnects;
   if (m_screens) m_screens->ShowObservationReadout(false);
   if (m_receiveRunning) SendDisconnectCommands();
   if (!quiet && m_screens) m_screens->SetWaitCursor(true);
