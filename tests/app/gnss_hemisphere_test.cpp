@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
 
+#include <malloc.h>
 #include <algorithm>
 
 namespace {
@@ -244,4 +246,66 @@ TEST(GnssHemisphereReceiver, TheProgramClosingDuringAScreenOfTheConnectionEndsTh
     }
     qunsetenv("QUENTERLODE_HOME");
   }
+}
+
+// The program closing while the source table is coming, in the connect's correction link: the close takes the
+// driver whose task shows the wait window, and what follows the window touches nothing of it. The connect ends
+// with no receiver, and the program closes.
+TEST(GnssHemisphereReceiver, TheProgramClosingWhileTheSourceTableComesEndsTheConnect) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  FastClock fast;
+  hemisphere_peer::Receiver receiver;
+  receiver.state.app1 = "RTKSBAS";
+  CableOnCom3 com3(receiver, true);
+  // The table comes when the link starts; asked for again to choose a mountpoint, it never comes.
+  LoopbackCaster caster([](const QByteArray&, int connection) {
+    if (connection > 1) return LoopbackCaster::Answer{{}, true};
+    return LoopbackCaster::Answer{
+        {LoopbackCaster::SourceTable({"STR;Near;Near;RTCM 3.2;;2;GPS;NET;USA;34.0;-117.0;1;0;s;none;B;N;9600;"})},
+        false};
+  });
+  // Freed memory is filled, so that a touch of the deleted driver fails here rather than going unseen.
+  mallopt(M_PERTURB, 0xA5);
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  int connected = -1;
+  {
+    CQuenterlodeApp app;
+    // The wait window is no screen of the driver's: it is watched for once the mountpoint screen is made.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [&app] {
+      const QWidgetList windows = QApplication::topLevelWidgets();
+      const auto has = [&windows](const char* kind) {
+        return std::ranges::any_of(windows, [kind](const QWidget* w) { return w->inherits(kind) && w->isVisible(); });
+      };
+      if (std::ranges::any_of(windows, [](const QWidget* w) { return w->inherits("CGPSDlgNTRIP"); }) && has("CWaitDlg"))
+        app.CloseApplication();
+    });
+    watch.start(0);
+    ScreenDriver driver;
+    driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen&) {
+      ASSERT_TRUE(UseRoverOnCom3(app));
+      structProfileG2& p = UseReceiverModel(app, 0x40004, 115200);
+      p.CorrectionMode = 1024;
+      p.InternetAPN = "internet";
+      p.InternetMode = 8;
+      p.NTRIPIPAddress = "127.0.0.1";
+      p.NTRIPPort = std::uint16_t(caster.Port());
+      connected = app.Commands().gnssConnect(1);
+    });
+    driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("No"); })
+        .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 1024); })
+        .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); });
+    ASSERT_TRUE(app.InitInstance());
+    QApplication::exec();
+    watch.stop();
+    EXPECT_EQ(connected, 0) << "the connect ends with the connection";
+    EXPECT_FALSE(app.GetGnss()->IsConnected());
+    EXPECT_EQ(app.GetGnss()->Driver(), nullptr);
+    app.ExitInstance();
+    driver.Finish();
+  }
+  qunsetenv("QUENTERLODE_HOME");
+  mallopt(M_PERTURB, 0);
+  EXPECT_EQ(caster.Requests().size(), 2U) << "the table at the link's start, then the one that never came";
 }

@@ -113,6 +113,7 @@ bool G2Base::RunConfigurationTask(int task, const QString& title) {
   }
   // The window exists before the worker starts, so that nothing it reports is lost. A source table may
   // take long to come, so the user may give up on it.
+  const std::weak_ptr<const bool> alive = m_lifetime;
   const bool ok = m_pHost->RunWaitDlg(
       shownTitle, CLoadStr(texts.message),
       [this, copy](int run) {
@@ -122,6 +123,9 @@ bool G2Base::RunConfigurationTask(int task, const QString& title) {
         });
       },
       task == kTaskSourceTable);
+  // Deleted while the window showed, the driver stopped its worker and its link on the way: nothing of it
+  // is left to touch, and the task did not end well.
+  if (alive.expired()) return false;
   if (ok && copy && copy->finished) *callerSettings = copy->settings;
   // A window closed by its Cancel ends a source table that is still coming.
   if (!ok && task == kTaskSourceTable) m_Internet.RequestStop();

@@ -297,7 +297,9 @@ class G2Base : public QObject {
 
   // --- Port opening and configuration tasks -------------------------------------------------------------
   /// Runs task `task` behind the wait window; a non-empty `title` replaces the task's own. True when the
-  /// window ended without an error. Without a host the task runs on this thread.
+  /// window ended without an error. Without a host the task runs on this thread. The window lets the screen
+  /// run: the program closing or a disconnect may delete this driver there, and the call then returns false
+  /// without touching it again.
   bool RunConfigurationTask(int task, const QString& title = {});
   /// Opens, identifies and sets up the receiver: 1, else 0 or the set-up's own result. Worker thread.
   int OpenPort();
@@ -727,4 +729,6 @@ class G2Base : public QObject {
   std::atomic<int> m_configRun{0};
   std::mutex m_waitErrorLock;
   QString m_configError;  ///< the first error of the running task when there is no host
+  /// Lives as long as this driver: a task's window, which may outlive it, asks it after the window.
+  std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };

@@ -74,7 +74,9 @@ int CGPSDlgLogCtrl::DoModal() {
   CPrompt prompt(CLoadStr(text::RawLoggingTitle), 4, parentWidget());
   prompt.ShowMessage(CLoadStr(text::LogMessageOnly), CLoadStr(text::LogMessageOnlyDetail), nullptr, kIconOk,
                      kIconOkDisabled);
-  if (driver) driver->SetRawLogState(active == 1 ? 1 : 0);
+  // The message lets the screen run: the connection may have ended there and taken its driver with it.
+  if (G2Base* connected = m_manager.IsConnected() ? m_manager.Driver() : nullptr)
+    connected->SetRawLogState(active == 1 ? 1 : 0);
   return 0;
 }
 
