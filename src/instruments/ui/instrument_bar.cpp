@@ -20,6 +20,7 @@
 #include "ui/prompt.h"
 #include "units/survey_utility.h"
 
+#include <QApplication>
 #include <QMetaObject>
 #include <QVBoxLayout>
 
@@ -125,7 +126,7 @@ CT2DialogBar::CT2DialogBar(T2& driver, CSurveyController& controller, IInstrumen
   connect(this, &CT2DialogBar::NoticePosted, this, &CT2DialogBar::OnNotice, Qt::QueuedConnection);
   connect(this, &CT2DialogBar::MeasurePosted, this, &CT2DialogBar::OnMeasure, Qt::QueuedConnection);
   connect(&m_driver, &T2::RefreshRequested, this, &CT2DialogBar::RefreshButtons, Qt::QueuedConnection);
-  connect(&m_driver, &T2::MeasureRequested, this, &CT2DialogBar::OnMeasure, Qt::QueuedConnection);
+  connect(&m_driver, &T2::MeasureRequested, this, &CT2DialogBar::OnMeasureKey, Qt::QueuedConnection);
   RefreshButtons();
 }
 
@@ -390,6 +391,13 @@ int CT2DialogBar::MeasureWithDriver(Shot& shot, IProgress* progress, int* outCod
     kind = resectionMeasureKind == kMeasureKindAnglesOnly ? 2 : 1;
   }
   return m_driver.Measure(shot, kind, progress, outCode);
+}
+
+void CT2DialogBar::OnMeasureKey() {
+  // As a key typed on the handheld: a screen open over the frame holds it. Its measurement would hand its
+  // shot to the mode's screen, which may be the one open, started again inside itself.
+  if (QApplication::activeModalWidget()) return;
+  OnMeasure();
 }
 
 void CT2DialogBar::OnMeasure() {

@@ -190,6 +190,8 @@ class CT2DialogBar : public CKWToolbar {
 
   /// The measure command (2587): one measurement in the current mode, then its hand-over.
   void OnMeasure();
+  /// The instrument's own measure key: the measure command, unless a screen runs modally over the frame.
+  void OnMeasureKey();
   /// Any thread: the bar measures once the screen's thread comes to it.
   void PostMeasure() { emit MeasurePosted(); }
   /// Shows the failure (none on cancel) or the shot.

@@ -17,6 +17,7 @@
 #include "support/points_by_name.h"
 #include "support/screen_driver.h"
 #include "ui/menu_dialog.h"
+#include "ui/prompt.h"
 #include "units/point_lookup.h"
 #include "units/survey_utility.h"
 
@@ -633,3 +634,26 @@ TEST_F(BarOnSimulator, SearchLooksForThePrismInTheProfilesWindowAndLocksOntoIt) 
 }
 
 }  // namespace
+
+// The instrument's measure key is held while a screen runs modally, as the handheld's keys are: its shot
+// would go to the mode's screen, started again inside the open one. With no screen open it measures.
+TEST_F(BarOnSimulator, TheInstrumentsMeasureKeyMeasuresOnlyWhileNoScreenIsOpen) {
+  Connect();
+  source.setup = &setup;
+  bar.SetMeasureMode(kMeasureTemporary);
+  station.Aim(0, M_PI / 2);
+  ScreenDriver screens;
+  screens.Expect("CPrompt", [&](Screen& screen) {
+    emit driver.MeasureRequested();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.readings.empty()) << "nothing is measured under the screen";
+    screen.Tap(screen.Buttons().back());
+  });
+  CPrompt(QStringLiteral("Open"), 4).ShowMessage(QStringLiteral("A screen over the frame"));
+  screens.Finish();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(host.readings.empty()) << "nor after it, for a key pressed while it was open";
+  emit driver.MeasureRequested();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(host.readings.size(), 1u);
+}
