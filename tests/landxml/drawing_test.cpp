@@ -84,6 +84,24 @@ TEST(Drawing, AnAlignmentDrawsItsLineCurveAndSpiral) {
   EXPECT_EQ(items[2]->type, scene::ItemType::Arc);
 }
 
+TEST(Drawing, AnAlignmentDrawsItsChainWhereItsBareGeometryDrawsOnlyItsLine) {
+  LXDocQV document;
+  LandXML reader;
+  ASSERT_TRUE(reader.LoadBytes(QByteArray(R"(<LandXML><CgPoints name="G"><CgPoint name="A">0 0</CgPoint>
+      <CgPoint name="B">100 0</CgPoint><CgPoint name="C">100 100</CgPoint></CgPoints>
+      <Alignments name="R"><Alignment name="X" staStart="0"><CoordGeom><Line><Start>0 -50</Start><End>0 0</End></Line>
+      <Chain>A B C</Chain></CoordGeom></Alignment></Alignments></LandXML>)"),
+                               document));
+  const AlignmentQV* alignment = document.FindAlignment("X");
+  ASSERT_NE(alignment, nullptr);
+  Map withChain;
+  alignment->DrawGeometry(withChain.model, 10);
+  EXPECT_EQ(withChain.AllItems().size(), 3u) << "the line, then the chain's two legs";
+  Map bare;
+  alignment->FirstCoordGeom()->DrawGeometry(bare.model, 10);
+  EXPECT_EQ(bare.AllItems().size(), 1u) << "a geometry alone draws no chain";
+}
+
 TEST(Drawing, APickOnAnAlignmentFindsTheElementBelowItsCoordGeomAndAlignment) {
   LXDocQV document;
   LandXML reader;
