@@ -39,6 +39,9 @@ QPointer<QWidget> g_tapping;
 QPointer<CEditEx> g_refusedInTap;
 QPointer<QWidget> g_refusingTap;
 
+/// A button that neither reads nor stores what is typed (`CTypingGate::LetThrough`).
+constexpr const char* kLetThrough = "qzLetThrough";
+
 }  // namespace
 
 CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
@@ -224,6 +227,8 @@ void CEditEx::focusOutEvent(QFocusEvent* event) {
   // Left for a tap's press, the focus now on the control tapped: the message of a refusal may end the press
   // before the field refuses.
   const bool tapped = reason == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton;
+  // Cancel, Back and Close leave what is typed as it stands: their tap does not read it, nor tell a refusal.
+  if (tapped && QApplication::focusWidget() && QApplication::focusWidget()->property(kLetThrough).toBool()) return;
   if (tapped) {
     g_committingInTap = this;
     g_tapping = QApplication::focusWidget();
@@ -282,8 +287,6 @@ bool CommitOpenCells(QWidget& area) {
   }
   return true;
 }
-
-constexpr const char* kLetThrough = "qzLetThrough";
 
 }  // namespace
 

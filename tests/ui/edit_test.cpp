@@ -525,3 +525,38 @@ TEST_P(EditUnderProject, AUnitChangeKeepsARefusedDirectionAsTypedWithoutTellingI
   driver.Finish();
   EXPECT_EQ(told, QStringList("Not read: " + refused));
 }
+
+TEST_P(EditUnderProject, EachKeyARefusalHoldsTellsOnceAndCancelLeavesWithoutAWord) {
+  // With the window active, as it is once the message box has gone: Enter and the OK key each tell once, and
+  // the field keeps the text and the focus. A tap on Cancel leaves the screen without reading it again, as it
+  // leaves a mistyped text never read.
+  for (const bool refusedFirst : {true, false}) {
+    ScreenDriver driver;
+    Height dialog(&units);
+    told.clear();
+    driver.Expect("CKWDialog", [&](Screen& screen) {
+      screen.Focus("Height");
+      screen.TypeHere(mistyped);
+      if (refusedFirst) {
+        for (const int key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_F2}) {
+          const qsizetype before = told.size();
+          screen.Focus("Height");
+          screen.Press(key);
+          QCoreApplication::processEvents();
+          EXPECT_EQ(told.size(), before + 1) << key;
+          EXPECT_EQ(dialog.focusWidget(), dialog.height);
+          EXPECT_EQ(dialog.height->text(), mistyped);
+          EXPECT_EQ(dialog.accepted, 0);
+        }
+      }
+      screen.Focus("Height");
+      screen.Tap("Cancel");
+    });
+    if (refusedFirst)
+      for (int key = 0; key < 3; ++key) driver.Expect("CPrompt", [this](Screen& screen) { TellAndOk(screen); });
+    EXPECT_EQ(dialog.DoModal(), IdCancel);
+    driver.Finish();
+    EXPECT_EQ(told, QStringList(refusedFirst ? 3 : 0, "Not read: " + mistyped));
+    EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
+  }
+}
