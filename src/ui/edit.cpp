@@ -277,7 +277,11 @@ bool CommitOpenCells(QWidget& area) {
     for (const QPointer<QWidget> editor : editors) {
       if (!self || !view) return true;
       if (!editor || !editor->isVisible()) continue;
+      // A cell that refused its text is read again, so that what was to follow is held with its word on why.
+      if (auto* grid = qobject_cast<CGridCtrl*>(view.data())) grid->ReadRefusedTextAgain();
       emit delegate->commitData(editor);
+      if (!view) return true;
+      if (auto* grid = qobject_cast<CGridCtrl*>(view.data())) grid->ReadRefusedTextAgain(false);
       if (editor) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
     if (auto* grid = qobject_cast<CGridCtrl*>(view.data()); grid && grid->IsEditRefused()) {
@@ -330,6 +334,10 @@ bool CTypingGate::eventFilter(QObject* watched, QEvent* event) {
     told = std::exchange(g_refusedInTap, nullptr);
     g_refusingTap = nullptr;
   }
+  // Or from a grid's cell that then refused its text and told why.
+  QPointer<CGridCtrl> toldInGrid;
+  for (CGridCtrl* grid : m_area.findChildren<CGridCtrl*>())
+    if (grid->TakeRefusingTap() == button) toldInGrid = grid;
   if (!button->isDown() || !button->isEnabled()) return false;
   if (!button->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) return false;
   if (button->property(kLetThrough).toBool()) return false;
@@ -341,6 +349,11 @@ bool CTypingGate::eventFilter(QObject* watched, QEvent* event) {
   // One tap, one message: the tap does nothing more.
   if (told && told->IsRefused() && told->text() == told->RefusedText()) {
     HoldIn(*told);
+    button->setDown(false);
+    return true;
+  }
+  if (toldInGrid && toldInGrid->IsEditRefused()) {
+    toldInGrid->FocusRefusedCell();
     button->setDown(false);
     return true;
   }

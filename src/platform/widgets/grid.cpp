@@ -5,7 +5,9 @@
 #include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QItemSelectionModel>
@@ -331,7 +333,7 @@ bool CGridModel::setData(const QModelIndex& index, const QVariant& value, int ro
       now->text = before;
       emit dataChanged(edited, edited, {Qt::DisplayRole});
     }
-    grid->m_refusal = CGridCtrl::Refusal{edited, typed, grid->m_committing};
+    grid->m_refusal = CGridCtrl::Refusal{edited, typed, grid->m_committing, grid->m_committingTap};
     return true;
   }
   return false;
@@ -408,6 +410,11 @@ void CGridCtrl::FocusRefusedCell() {
   if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
 }
 
+QWidget* CGridCtrl::TakeRefusingTap() {
+  if (!m_refusal) return nullptr;
+  return std::exchange(m_refusal->tap, nullptr).data();
+}
+
 void CGridCtrl::DropRefusal() {
   if (!m_refusal) return;
   const QPointer<QWidget> editor = m_refusal->editor;
@@ -416,13 +423,23 @@ void CGridCtrl::DropRefusal() {
 }
 
 void CGridCtrl::commitData(QWidget* editor) {
-  // A text refused and told is not read again while the cell shows it.
-  if (m_refusal && editor == m_refusal->editor && EditorText(editor) == m_refusal->text) return;
+  // A text refused and told is not read again as the user leaves the cell while it shows that text; a tap or
+  // key that the cell holds reads it again, to tell why.
+  const bool readAgain = std::exchange(m_readAgain, false);
+  if (!readAgain && m_refusal && editor == m_refusal->editor && EditorText(editor) == m_refusal->text) return;
+  // Left for a tap's press, the focus now on the control tapped: that tap has its word from the handler.
+  QWidget* focus = QApplication::focusWidget();
+  QWidget* const tap = QGuiApplication::mouseButtons() != Qt::NoButton && focus && focus != editor &&
+                               !editor->isAncestorOf(focus) && !isAncestorOf(focus) && focus != this
+                           ? focus
+                           : nullptr;
   QWidget* const outer = std::exchange(m_committing, editor);
+  QWidget* const outerTap = std::exchange(m_committingTap, tap);
   const QPointer<CGridCtrl> self(this);
   QTableView::commitData(editor);
   if (!self) return;
   m_committing = outer;
+  m_committingTap = outerTap;
   // The handler has shown the value in force again: the cell shows what was typed, to be mended.
   if (m_refusal && editor == m_refusal->editor) SetEditorText(editor, m_refusal->text);
 }

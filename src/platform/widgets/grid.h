@@ -154,6 +154,12 @@ class CGridCtrl : public QTableView {
   [[nodiscard]] bool IsEditRefused() const { return m_refusal && m_refusal->editor; }
   /// The focus in the cell that refuses its text, the text selected for typing over.
   void FocusRefusedCell();
+  /// The next hand-over of the refused cell's text reads it again, though it is the text refused: a tap or
+  /// key that the cell holds is told why (`CommitTypedFields`).
+  void ReadRefusedTextAgain(bool again = true) { m_readAgain = again; }
+  /// The control whose press took the focus from the cell as the cell refused its text, and had it told
+  /// why; the record is cleared, so that each tap is told once.
+  [[nodiscard]] QWidget* TakeRefusingTap();
 
  signals:
   /// The user tapped a cell (row from 1, column from 0).
@@ -183,6 +189,7 @@ class CGridCtrl : public QTableView {
     QPersistentModelIndex cell;
     QString text;
     QPointer<QWidget> editor;
+    QPointer<QWidget> tap;  ///< the control tapped as the cell refused, until that tap ends
   };
   /// Closes the cell that refuses its text, the value in force kept.
   void DropRefusal();
@@ -206,7 +213,9 @@ class CGridCtrl : public QTableView {
   std::vector<int> m_fixedWidths;  ///< pixels, one per fixed column
   QWidget* m_fixedCorner = nullptr;
   std::optional<Refusal> m_refusal;
-  QWidget* m_committing = nullptr;  ///< the editor whose text is being handed to its cell
-  bool m_inEdit = false;            ///< a `CellEdited` handler is running
-  bool m_refusing = false;          ///< that handler refused the text
+  QWidget* m_committing = nullptr;     ///< the editor whose text is being handed to its cell
+  bool m_inEdit = false;               ///< a `CellEdited` handler is running
+  bool m_refusing = false;             ///< that handler refused the text
+  bool m_readAgain = false;            ///< the next hand-over reads a refused text again
+  QWidget* m_committingTap = nullptr;  ///< the control whose press took the focus from the editor committing
 };

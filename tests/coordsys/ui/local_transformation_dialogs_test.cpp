@@ -204,11 +204,13 @@ TEST_F(LocalTransformationScreens, AScaleThatDoesNotReadInItsOpenCellHoldsOkUnti
     ASSERT_NE(typing, nullptr);
     QTest::keyClicks(typing, typed);
   };
+  // Each tap on OK that the cell holds tells why once.
   ScreenDriver driver;
-  driver.Expect("CPrompt", [](Screen& box) {
-    EXPECT_EQ(box.Message(), CLoadStr(text::LocalScaleNotRead));
-    box.Tap("OK");
-  });
+  for (int tap = 0; tap < 2; ++tap)
+    driver.Expect("CPrompt", [](Screen& box) {
+      EXPECT_EQ(box.Message(), CLoadStr(text::LocalScaleNotRead));
+      box.Tap("OK");
+    });
   type("abc");
   for (int tap = 0; tap < 2; ++tap) {
     Screen(params).Tap("OK");

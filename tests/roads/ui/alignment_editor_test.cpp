@@ -387,7 +387,7 @@ TEST_P(PanelUnderProject, TheCurveStartDirectionIsTypedAsShown) {
 
 // A radius mistyped in the curve calculator, then another way of giving the curve chosen: the radius is told
 // once as the cell is left, the cell stays open on the text typed through the choice, and OK ("Store end")
-// waits and stores nothing while the curve keeps its radius.
+// waits, telling why once at each tap, and stores nothing while the curve keeps its radius.
 TEST_P(PanelUnderProject, AMistypedRadiusOutlastsAnotherMethodAndStoresNothing) {
   const ProjectForm form = FormOf(GetParam());
   AlignmentHost host;
@@ -413,16 +413,16 @@ TEST_P(PanelUnderProject, AMistypedRadiusOutlastsAnotherMethodAndStoresNothing) 
   methods->setCurrentIndex(1);  // by radius and chord: the radius is still given
   emit methods->activated(1);
   QCoreApplication::processEvents();
-  for (int tap = 0; tap < 2; ++tap) {
+  for (int tap = 1; tap <= 2; ++tap) {
     QTest::mouseClick(panel.OkButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(prompt.told.size(), 1 + tap) << "tap " << tap << " tells once";
     QLineEdit* open = OpenCellEditor(*grid);
     ASSERT_NE(open, nullptr) << "the cell closed";
     EXPECT_EQ(open->text(), mistyped);
     EXPECT_TRUE(open->hasFocus());
   }
-  EXPECT_EQ(prompt.told.size(), 1) << "told once";
   EXPECT_NEAR(panel.Work()->getRadius(), 100, 1e-9);
   EXPECT_TRUE(host.stored.empty()) << "the end was stored on the radius before";
   panel.CancelButton()->click();
@@ -459,8 +459,8 @@ TEST(RoadSettings, ASaveThatDidNotWriteIsNotTakenForSuccess) {
 
 // A length typed into its cell and left open when OK is tapped is taken. One that does not read, or an emptied
 // cell, is refused (the reader tells why a text does not read): OK waits with the cell open on the text typed
-// and the focus in it, whether the cell was left for another one first or not, a second OK tells nothing
-// again, and the line keeps its length until the text is mended.
+// and the focus in it, whether the cell was left for another one first or not, each tap on OK tells why once
+// (an emptied cell is told by nothing), and the line keeps its length until the text is mended.
 TEST_P(PanelUnderProject, AMistypedOrEmptiedCellHoldsOkUntilItIsMended) {
   const ProjectForm form = FormOf(GetParam());
   struct Case {
@@ -499,11 +499,12 @@ TEST_P(PanelUnderProject, AMistypedOrEmptiedCellHoldsOkUntilItIsMended) {
       QCoreApplication::processEvents();
       EXPECT_EQ(prompt.told.size(), c.told ? 1 : 0) << name << ": leaving the cell reads it";
     }
-    for (int tap = 0; tap < 2; ++tap) {
+    for (int tap = 1; tap <= 3; ++tap) {
       QTest::mouseClick(panel.OkButton(), Qt::LeftButton);
       QCoreApplication::processEvents();
       ASSERT_TRUE(panel.isVisible()) << name << ": OK closed on a refused cell";
-      EXPECT_EQ(prompt.told.size(), c.told ? 1 : 0) << name << ": told once";
+      const qsizetype told = c.told ? (c.leave ? 1 : 0) + tap : 0;
+      EXPECT_EQ(prompt.told.size(), told) << name << ": tap " << tap << " tells once";
       QLineEdit* open = OpenCellEditor(*grid);
       ASSERT_NE(open, nullptr) << name << ": the cell closed";
       EXPECT_TRUE(open->isVisible()) << name;

@@ -179,11 +179,13 @@ TEST(ZoneEditor, ACutSlopeThatIsNoNumberInItsOpenCellHoldsTheButtonsAndOk) {
   QLineEdit* typing = OpenCell(grid, 0, 2);
   ASSERT_NE(typing, nullptr);
   QTest::keyClicks(typing, "1.2.3");
+  // Each tap that the cell holds tells why once: the one on Widths, then the one on OK.
   ScreenDriver driver;
-  driver.Expect("CPrompt", [](Screen& screen) {
-    EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, "1.2.3"));
-    screen.Tap(CLoadStr(text::Ok));
-  });
+  for (int tap = 1; tap <= 2; ++tap)
+    driver.Expect("CPrompt", [](Screen& screen) {
+      EXPECT_EQ(screen.Message(), QSprintf(text::TypedNotANumber, "1.2.3"));
+      screen.Tap(CLoadStr(text::Ok));
+    });
   QTest::mouseClick(e.Dialog().Button(CZoneEditorDlg::kWidths), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_TRUE(e.Dialog().Button(CZoneEditorDlg::kCutFill)->GetCheck()) << "the widths were shown";
