@@ -709,6 +709,8 @@ int CQuenterlodeApp::ExitInstance() {
   if (m_document) m_document->OnCloseDocument();
   // The layout's engine drives the instrument and its screens live on the frame: it goes before both.
   m_autoLayout.reset();
+  // The targets outlive the driver whose mode table they read.
+  if (m_totalStation) m_totalStation->SetTargetCollection(nullptr);
   m_totalStation.reset();
   if (m_gnss && m_gnss->IsConnected()) m_gnss->Disconnect(0);
   m_surveyController.reset();

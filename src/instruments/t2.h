@@ -30,6 +30,7 @@
 class COrientate;
 class CSurveyUtility;
 class CTargetCollection;
+class IEdmModes;
 class CTDSRaw;
 struct TscStat;
 struct GsiWord;
@@ -218,7 +219,8 @@ class T2 : public QObject {
   void SetUserPrompt(IUserPrompt* prompt) { m_prompt = prompt; }
 
   void SetSetupSource(ISetupSource* source) { m_setupSource = source; }
-  void SetTargetCollection(CTargetCollection* targets) { m_targetCollection = targets; }
+  /// The targets measured to; they take their EDM modes from this driver's model from now on.
+  void SetTargetCollection(CTargetCollection* targets);
   [[nodiscard]] CTargetCollection* TargetCollection() const { return m_targetCollection; }
   /// The profile's "UserAtInstrument": 1 when distance offsets are told as seen from the instrument, 0 from
   /// the prism.
@@ -814,6 +816,8 @@ class T2 : public QObject {
   IInstrumentScreens* m_screens = nullptr;
   ISetupSource* m_setupSource = nullptr;
   CTargetCollection* m_targetCollection = nullptr;
+  /// The model's EDM-mode table as the target collection reads it.
+  std::unique_ptr<IEdmModes> m_edmTable;
   CAutoLocTargets m_locator;
   TscStat* m_surveyState = nullptr;
   double m_instrumentHeight = 0.0;  ///< metres

@@ -1,6 +1,7 @@
 #include "instruments/t2.h"
 
 #include "platform/base/program_folder.h"
+#include "setup/targets.h"
 
 T2::T2() { Reset(); }
 

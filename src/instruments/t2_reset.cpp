@@ -2,6 +2,7 @@
 // instrument's information texts.
 #include "instruments/t2.h"
 
+#include "instruments/driver_edm_modes.h"
 #include "instruments/link_hold.h"
 #include "instruments/texts.h"
 #include "platform/base/format.h"
@@ -83,6 +84,16 @@ void T2::Reset() {
     *m_targetCollection = CTargetCollection();
     m_targetCollection->SetDriver(driver);
   }
+}
+
+void T2::SetTargetCollection(CTargetCollection* targets) {
+  if (m_targetCollection && m_targetCollection->Driver() == m_edmTable.get()) m_targetCollection->SetDriver(nullptr);
+  m_targetCollection = targets;
+  if (!targets) return;
+  // Without the table a target keeps no mode or the last model's: the connect would store and send that, and
+  // the instrument measure in whatever mode it was left in.
+  if (!m_edmTable) m_edmTable = std::make_unique<CDriverEdmModes>(*this);
+  targets->SetDriver(m_edmTable.get());
 }
 
 void T2::ShowConfiguration() {
