@@ -45,13 +45,15 @@ void T2::ChooseEdmMode(int prismModes, int reflectorlessModes) {
 }
 
 int T2::SetEdmMode(int index, int apply, IProgress* progress) {
+  bool switchOwed = false;
   {
     // The screens record a mode while the connect's worker may be applying the one before it.
     std::lock_guard applying(m_applyEdmLock);
     if (index != m_profile.edmModeIndex) m_edmChanged = true;
     m_profile.edmModeIndex = index;
+    switchOwed = m_edmChanged;
   }
-  if (apply == 0 || !m_edmChanged) return 1;
+  if (apply == 0 || !switchOwed) return 1;
   if (!IsValidEdmIndex(index) || m_model.edmModes[std::size_t(index)].command.length == 0) return 0;
   const structEdmMode& mode = m_model.edmModes[std::size_t(index)];
   const bool reflectorless = mode.isReflectorless == 1;
@@ -63,7 +65,10 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
   bool taken = true;
   if (isConnected == 1) {
     const ProgressTextScope shown(*this, progress, CLoadStr(text::EdmTargetSwitch));
-    taken = SendTargetSwitch();
+    // Under the worker's lock: the switch it owes is sent once, by whichever of the two comes first, and a
+    // mode the worker records meanwhile keeps its own switch owed.
+    std::lock_guard applying(m_applyEdmLock);
+    if (m_edmChanged || m_targetSwitchPending) taken = SendTargetSwitch();
   }
   if (m_model.code == 0x4000008) {
     if (mode.command.text.contains("Ef\r\n")) {
@@ -74,16 +79,13 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
       trackDataWanted = 1;
     } else {
       (void)SendCommand(QByteArray(1, '\x12'), 1, m_model.commandSeparator);  // ends a loop that may run
-      if (!SendEdmModeCommand()) {
-        // The next distance sends the mode again and reports it if it is still not taken.
-        std::lock_guard applying(m_applyEdmLock);
-        m_edmIndexSent = -1;
-      }
+      // The next distance sends the mode again and reports it if it is still not taken.
+      std::lock_guard applying(m_applyEdmLock);
+      if (!SendEdmModeCommand()) m_edmIndexSent = -1;
       m_model.cmdLiveAngles.length = 1;
       lockState = 0;
     }
   }
-  m_profile.edmModeIndex = index;
   if (mode.command.length == -1 && isConnected == 1 && SetupHasBacksight()) SetTracking(1, 1, nullptr);
   return taken ? 1 : 0;
 }
