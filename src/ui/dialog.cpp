@@ -36,6 +36,10 @@ void FitBottomCaptions(std::initializer_list<CBtn*> buttons) {
   FitCaptionRow(buttons);
 }
 constexpr auto kBatteryPeriod = std::chrono::seconds(10);
+/// Set while `HideModeless` hides a dialog that comes back; the fields read it (ui/edit.cpp).
+constexpr const char* kHiddenForAWhile = "qzHiddenForAWhile";
+/// Set while `EndDialog` hides a modeless dialog: it closes.
+constexpr const char* kEnding = "qzEnding";
 }  // namespace
 
 std::function<void(CKWDialog*)>& CKWDialog::OpenObserver() {
@@ -381,7 +385,12 @@ void CKWDialog::HandBackHotKeys() {
 void CKWDialog::HideModeless() {
   GiveCloseNotice();
   HandBackHotKeys();
+  // Hidden for a while (the map over it, another screen): its fields keep what they hold, a text they refused
+  // too. A dialog that ends closes.
+  const bool forAWhile = !property(kEnding).toBool();
+  setProperty(kHiddenForAWhile, forAWhile);
   hide();
+  setProperty(kHiddenForAWhile, QVariant());
   StopBatteryTimer();
   if (CZUZezeMainFrame* frame = App().GetMainFrame()) frame->ReapplyFullScreen();
 }
@@ -415,10 +424,13 @@ void CKWDialog::EndDialog(int result) {
     m_endResult = result;
     if (m_bModal) return;
   }
-  if (m_bModal)
+  if (m_bModal) {
     done(result);
-  else
+  } else {
+    setProperty(kEnding, true);
     HideModeless();
+    setProperty(kEnding, QVariant());
+  }
 }
 
 namespace {

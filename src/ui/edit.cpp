@@ -41,6 +41,8 @@ QPointer<QWidget> g_refusingTap;
 
 /// A button that neither reads nor stores what is typed (`CTypingGate::LetThrough`).
 constexpr const char* kLetThrough = "qzLetThrough";
+/// Set on a dialog that `CKWDialog::HideModeless` hides for a while (ui/dialog.cpp).
+constexpr const char* kHiddenForAWhile = "qzHiddenForAWhile";
 
 }  // namespace
 
@@ -212,8 +214,10 @@ void CEditEx::ShowRecallMenu() {
 
 void CEditEx::hideEvent(QHideEvent* event) {
   QLineEdit::hideEvent(event);
-  // A screen that goes away gives up the text its field refused: it opens again on the value in force.
+  // A screen that closes gives up the text its field refused: it opens again on the value in force. One hidden
+  // for a while (`CKWDialog::HideModeless`) keeps it, still refused, for the user to mend.
   if (event->spontaneous() || !m_refused || window()->isVisible()) return;
+  if (window()->property(kHiddenForAWhile).toBool()) return;
   m_refused = false;
   setText(m_committed);
 }

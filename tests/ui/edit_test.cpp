@@ -560,3 +560,64 @@ TEST_P(EditUnderProject, EachKeyARefusalHoldsTellsOnceAndCancelLeavesWithoutAWor
     EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
   }
 }
+
+TEST_P(EditUnderProject, AScreenHiddenForAWhileKeepsItsRefusedTextAndOneThatEndsOpensOnTheValueInForce) {
+  // The map taking the screen's place (`HideModeless`, as a preview's double tap does) hides it for a while:
+  // shown again, it holds the text as typed, still refused, and OK still tells why. Cancel ends it: opened
+  // again, it holds the value in force.
+  ScreenDriver driver;
+  Height dialog(&units);
+  const auto message = [this](Screen& screen) { TellAndOk(screen); };
+  const auto refusedAsTyped = [&] {
+    EXPECT_EQ(dialog.height->text(), mistyped);
+    EXPECT_TRUE(dialog.height->IsRefused());
+    EXPECT_EQ(dialog.accepted, 0);
+    EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
+  };
+  driver
+      .Expect("CKWDialog",
+              [&](Screen& screen) {
+                screen.Focus("Height");
+                screen.TypeHere(mistyped);
+                dialog.other->setFocus();  // left: refused, with the screen's word on why
+                QCoreApplication::processEvents();
+                refusedAsTyped();
+              })
+      .Expect("CPrompt", message);
+  dialog.ShowModeless();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(told.size(), 1);
+  dialog.HideModeless();
+  QCoreApplication::processEvents();
+  refusedAsTyped();
+
+  driver
+      .Expect("CKWDialog",
+              [&](Screen& screen) {
+                refusedAsTyped();
+                screen.Tap("OK");
+                QCoreApplication::processEvents();
+                refusedAsTyped();
+                EXPECT_TRUE(dialog.isVisible());
+                dialog.activateWindow();
+                screen.Tap("Cancel");
+                QCoreApplication::processEvents();
+              })
+      .Expect("CPrompt", message);
+  dialog.ShowModeless();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(told, QStringList(2, "Not read: " + mistyped));
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(dialog.height->IsRefused());
+  EXPECT_NE(dialog.height->text(), mistyped);
+
+  driver.Expect("CKWDialog", [&](Screen&) {
+    EXPECT_FALSE(dialog.height->IsRefused());
+    EXPECT_NE(dialog.height->text(), mistyped);
+  });
+  dialog.ShowModeless();
+  QCoreApplication::processEvents();
+  dialog.DestroyModeless();
+  driver.Finish();
+  EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
+}
