@@ -598,14 +598,63 @@ TEST_F(SetupProcedures, AnAzimuthTypedBeforeAnotherProjectOpensIsTheOneTheSetupT
       ASSERT_EQ(app.Units().GetAngleUnit(false), units::kGon);
       ASSERT_EQ(app.Units().GetDirectionType(false), units::kSouthAzimuth);
       EXPECT_EQ(screen.Read("Backsight azimuth"), "300.000000gon");
-      // The occupied point was the closed project's: OK asks for it again, having taken the azimuth.
+      // The occupied point was the closed project's: OK tells it is not in this one, having taken the azimuth.
       screens.Expect("CPrompt", [](Screen& prompt) {
-        EXPECT_EQ(prompt.Message(), "Enter the point the instrument stands on.");
+        EXPECT_EQ(prompt.Message(), "The occupied point is not in this project. Enter a stored point.");
         prompt.Tap("OK");
       });
       screen.Tap("OK");
+      EXPECT_EQ(screen.Read("Occupied point"), "");
       EXPECT_NEAR(static_cast<COrientateSetupDlg&>(screen.Dialog()).GetSetup().setup.backsightAzimuth, 270, 1e-9)
           << "90 north shown south";
+      screen.Tap("Cancel");
+    });
+    app.GetSurveyController()->RunSetup(0);
+    QCoreApplication::processEvents();
+  });
+}
+
+// Another project opened while the setup screen is open: its points are the ones OK reads. The occupied point's
+// name is in both projects and stays, with the new project's coordinates; the backsight the new project lacks is
+// cleared and told, and the name typed again into its field is looked up again.
+TEST_F(SetupProcedures, TheOpenSetupScreenReadsItsPointsFromAnotherProjectOpened) {
+  const Ground one{1000, 1000, 100}, two{1100, 1000, 100}, elsewhere{5000, 6000, 50};
+  ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {}, {Known("1", one), Known("2", two)}));
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Other")));
+    Pnt point = Known("1", elsewhere);
+    ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+    maker.GetDocument().OnCloseDocument();
+  }
+  Run([&](CQuenterlodeApp& app) {
+    screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", Height(app));
+      screen.Type("Backsight point", "2");
+      ASSERT_FALSE(screen.Read("Horizontal distance").isEmpty());
+      ASSERT_TRUE(app.OpenProject(home.filePath("Jobs/Other")));
+      screens.Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), "The backsight point is not in this project. Enter a stored point.");
+        prompt.Tap("OK");
+      });
+      screen.Tap("OK");
+      EXPECT_EQ(screen.Read("Occupied point"), "1");
+      EXPECT_EQ(screen.Read("Backsight point"), "");
+      COrientate setup = static_cast<COrientateSetupDlg&>(screen.Dialog()).GetSetup().setup;
+      ASSERT_NE(setup.GetOccupiedPnt(), nullptr);
+      EXPECT_NEAR(setup.GetOccupiedPnt()->easting, elsewhere.e, 1e-9);
+      EXPECT_FALSE(setup.HasBacksightPoint());
+      // Typed again, the name is looked up again: the store tells it has none of that name, then the screen.
+      screens.Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_TRUE(prompt.Message().startsWith("No point of this name")) << prompt.Message().toStdString();
+        prompt.Tap("OK");
+      });
+      screens.Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), "The backsight point is not in this project. Enter a stored point.");
+        prompt.Tap("OK");
+      });
+      screen.Type("Backsight point", "2");
       screen.Tap("Cancel");
     });
     app.GetSurveyController()->RunSetup(0);

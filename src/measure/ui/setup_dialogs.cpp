@@ -211,7 +211,27 @@ void COrientateSetupDlg::ByAzimuth() {
   UpdateControls();
 }
 
+bool COrientateSetupDlg::ReadPointsAgain() {
+  // Another project may have opened since the points were named: each name is looked up in the store as it
+  // stands, and one it lacks is cleared and told, so that the field takes the name again when it is retyped.
+  COrientate& setup = m_setup.setup;
+  const QString occupied = setup.OccupiedName();
+  const QString backsight = setup.BacksightName();
+  setup.SetOccupiedPoint(occupied);
+  setup.SetBacksightPoint(backsight);
+  UpdateControls();
+  const auto lost = [this](const QString& name, CEditEx* field, const Text& notFound) {
+    if (name.isEmpty() || field->text() == name) return false;
+    CPrompt(GetTitle(), 4).ShowMessage(CLoadStr(notFound));
+    field->setFocus();
+    return true;
+  };
+  if (lost(occupied, m_occupied, text::OccupiedNotFound)) return false;
+  return !(m_setup.azimuthOnly != 1 && lost(backsight, m_backsight, text::BacksightNotFound));
+}
+
 void COrientateSetupDlg::OnOK() {
+  if (!ReadPointsAgain()) return;
   const COrientate& setup = m_setup.setup;
   if (setup.HasOccupiedPoint() && setup.HasBacksightPoint() && setup.OccupiedName() == setup.BacksightName()) {
     CPrompt(GetTitle(), 4).ShowMessage(CLoadStr(text::SameOccupiedAndBacksight));

@@ -54,6 +54,8 @@ class COrientateSetupDlg : public CKWDialog {
   void ByPoint();
   void ByAzimuth();
   bool Resolve(CEditEx* field, const Text& notFound, bool occupied);
+  /// The named points read again from the store; false, once told, when it lacks one of them.
+  bool ReadPointsAgain();
 
   CSurveyController& m_controller;
   T2& m_driver;
