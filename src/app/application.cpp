@@ -687,7 +687,8 @@ void CQuenterlodeApp::CloseApplication() {
   if (m_runningState) m_runningState->SetRunning(false);
   // The instrument's threads end before any window goes, so that none of them reports to a closed screen.
   if (m_totalStation) m_totalStation->Disconnect(0);
-  if (m_gnss && m_gnss->IsConnected()) m_gnss->Disconnect(0);
+  // Also with no connection yet: a connect whose screens are showing finds it ended.
+  if (m_gnss) m_gnss->Disconnect(0);
   // Every open dialog ends, however deep, so that each running menu loop sees the closing and returns.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (auto* screen = qobject_cast<CKWDialog*>(widget); screen && screen->isVisible())

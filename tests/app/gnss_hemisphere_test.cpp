@@ -248,6 +248,55 @@ TEST(GnssHemisphereReceiver, TheProgramClosingDuringAScreenOfTheConnectionEndsTh
   }
 }
 
+// The program closing, or a disconnect, while the connect's Bluetooth pick shows: the driver does not exist yet,
+// and the connect ends there with no port opened, even where the pick comes back with a device.
+TEST(GnssHemisphereReceiver, TheConnectionEndedDuringTheConnectsBluetoothPickEndsTheConnect) {
+  for (const bool closing : {true, false}) {
+    SCOPED_TRACE(closing ? "the program closes" : "a disconnect");
+    QTemporaryDir home;
+    ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+    FastClock fast;
+    hemisphere_peer::Receiver receiver;
+    receiver.state.app1 = "RTKSBAS";
+    CableOnCom3 com3(receiver, true);
+    qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+    int connected = -1;
+    int picks = 0;
+    {
+      CQuenterlodeApp app;
+      ScreenDriver driver;
+      driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen&) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = UseReceiverModel(app, 0x40004, 115200);
+        p.CorrectionMode = 4;
+        p.port.Port = -1;
+        p.port.BluetoothAddress.clear();
+        // The connection ends while the pick shows; the pick still answers with the device on the cable.
+        app.Commands().gnss.pickBluetoothDevice = [&](structPortSettings& port) {
+          ++picks;
+          if (closing)
+            app.CloseApplication();
+          else
+            app.GetGnss()->Disconnect(0);
+          port.Port = 3;
+          return true;
+        };
+        connected = app.Commands().gnssConnect(1);
+        if (!closing) app.CloseApplication();
+      });
+      ASSERT_TRUE(app.InitInstance());
+      QApplication::exec();
+      EXPECT_EQ(picks, 1);
+      EXPECT_EQ(connected, 0) << "the connect ends with the connection";
+      EXPECT_FALSE(app.GetGnss()->IsConnected());
+      EXPECT_EQ(app.GetGnss()->Driver(), nullptr);
+      app.ExitInstance();
+      driver.Finish();
+    }
+    qunsetenv("QUENTERLODE_HOME");
+  }
+}
+
 // The program closing while the source table is coming, in the connect's correction link: the close takes the
 // driver whose task shows the wait window, and what follows the window touches nothing of it. The connect ends
 // with no receiver, and the program closes.

@@ -132,7 +132,9 @@ int G2::CreateDriver() {
 
   structPortSettings& port = m_Config.m_Profile.port;
   if (port.Port == -1 && port.BluetoothAddress.isEmpty()) {
-    if (!m_host || !m_host->PickBluetoothDevice(port)) {
+    const std::uint64_t disconnects = m_disconnects;
+    // A disconnect while the pick showed ends the connect: no port is opened for a program that is closing.
+    if (!m_host || !m_host->PickBluetoothDevice(port) || m_disconnects != disconnects) {
       DeleteDriver();
       return 0;
     }
@@ -154,9 +156,13 @@ void G2::DeleteDriver() {
 }
 
 int G2::Connect() {
+  // The projection prompts let the screen run before the driver exists: a close or a disconnect there ends
+  // the connect before it opens a port.
+  const std::uint64_t disconnects = m_disconnects;
   const bool dictionaries = m_Position.OpenDictionaries(CLoadStr(text::GnssTitle));
   int result = 1;
   if (dictionaries && m_Position.SetupProjection(true, false) != 1) result = 0;
+  if (m_disconnects != disconnects) result = 0;
   if (result == 1) {
     m_bConnected = false;
     m_nDopIndex = 0;
@@ -204,6 +210,7 @@ int G2::Connect() {
 bool G2::StillConnected() const { return m_bConnected && m_pDriver; }
 
 int G2::Disconnect(int how) {
+  ++m_disconnects;
   if (m_host) m_host->ShowObservationToolbar(false);
   if (!m_bConnected) return 1;
   if (m_host) m_host->SetWaitCursor(true);

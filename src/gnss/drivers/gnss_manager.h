@@ -304,6 +304,9 @@ class G2 : public QObject, private IReceiverHost {
   DriverFactory m_driverFactory;
   std::function<PortEnvironment()> m_portEnvironment;
   std::atomic<bool> m_bConnected{false};
+  /// Counts the disconnects: a connect whose screens (the projection prompts, the Bluetooth pick) let the
+  /// connection be ended meanwhile, by the program closing or a disconnect, ends where it finds it so.
+  std::uint64_t m_disconnects = 0;
   std::atomic<bool> m_measureDialogOpen{false};  ///< the measure dialog runs
   std::atomic<bool> m_refAutoDialogKept{false};  ///< the reference-from-own-position dialog exists
   // The wait of a configuration task when there are no screens.
