@@ -9,6 +9,8 @@
 #include "platform/base/user_prompt.h"
 #include "units/survey_utility.h"
 
+#include <QThread>
+
 #include <cmath>
 #include <random>
 
@@ -389,9 +391,12 @@ bool T2::ApplyEdmMode(IProgress* progress) {
     SetLastError(kStatusPrismConstantNotTaken, reading.replyErrorCode);
     return false;
   }
-  const QString name = GetEdmModeName(index);
-  // A note the raw file refused goes again with the next distance: the shots after it are in this mode.
-  if (name != m_edmNameNoted && (!m_raw || m_raw->WriteNote("EDM Mode: " + name) == 1)) m_edmNameNoted = name;
+  // A note the raw file refused goes again with the next distance: the shots after it are in this mode. The raw
+  // file is the screens': a mode applied by a worker (the connect's) is noted with the next distance measured.
+  if (QThread::currentThread() == thread()) {
+    const QString name = GetEdmModeName(index);
+    if (name != m_edmNameNoted && (!m_raw || m_raw->WriteNote("EDM Mode: " + name) == 1)) m_edmNameNoted = name;
+  }
   // The start command's own failure shows in the distance that follows it.
   if (m_model.cmdMeasureStart.length != 0) (void)SendCommand(m_model.cmdMeasureStart);
   return true;
