@@ -54,6 +54,8 @@ QLMMapWidget::QLMMapWidget(QLMView& view, QWidget* parent) : QWidget(parent), m_
   m_view.SetRepaint([this] { update(); });
 }
 
+QLMMapWidget::~QLMMapWidget() { m_view.SetRepaint({}); }
+
 std::vector<Key> QLMMapWidget::OverlaySegments() const {
   scene::Scene& s = m_view.GetScene();
   std::vector<Key> keys;

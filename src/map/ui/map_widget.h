@@ -15,6 +15,8 @@ class QLMMapWidget : public QWidget {
 
  public:
   explicit QLMMapWidget(QLMView& view, QWidget* parent = nullptr);
+  /// The view outlives its window: it repaints nothing once the window is gone.
+  ~QLMMapWidget() override;
 
   [[nodiscard]] QLMView& View() const { return m_view; }
   /// The map as it would be painted now, at the widget's size.

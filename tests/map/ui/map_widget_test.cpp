@@ -72,6 +72,24 @@ TEST(MapWidget, PointsAMillimetreApartAtTenMillionNorthAreToldApart) {
   EXPECT_EQ(second[0].item, markers[1]);
 }
 
+// A view that outlives its window, as the map's view does while the main window takes its children down at the
+// close, and is asked to show a prompt after the window went: it repaints nothing.
+TEST(MapWidget, AViewWhoseWindowIsGoneRepaintsNothing) {
+  scene::Scene scene;
+  QLMModel model{scene};
+  QLMBasicHost host;
+  QLMView view{model, host};
+  {
+    QLMMapWidget widget{view};
+    widget.resize(400, 300);
+    view.SetWindowSize(widget.size());
+    view.Init();
+  }
+  view.SetStatusText(QStringLiteral("Pick the point"), 0);
+  view.Update();
+  SUCCEED() << "no window was repainted after it went";
+}
+
 TEST(MapWidget, DraggingAPanMovesThePictureItAlreadyHas) {
   WidgetFixture f;
   f.Points({{0, 0, 0}, {100, 50, 0}});
