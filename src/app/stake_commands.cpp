@@ -41,6 +41,7 @@
 #include "stakeout/stake_start.h"
 #include "stakeout/surface_elevation.h"
 #include "stakeout/texts.h"
+#include "stakeout/ui/sketch_drawing.h"
 #include "stakeout/ui/stake_bar.h"
 #include "stakeout/ui/stake_dialogs.h"
 #include "stakeout/ui/stake_line_dialog.h"
@@ -214,16 +215,7 @@ class StakeBarHost : public QObject,
   }
   void UpdatePositionArrow() override { m_frame.MapView().UpdatePositionArrow(1); }
   void DrawSketch(const StakeSketch& sketch) override {
-    QLMModel& model = m_frame.MapView().Model();
-    const Key segment = model.ResetSketchSegment(QStringLiteral("staking"));
-    const QString marker = QStringLiteral("(*)");
-    for (const SketchMarker& m : sketch.markers)
-      model.DrawSketchMarker(segment, &m.at, m.colour, marker, m.size, m.outline, m.colour);
-    for (const SketchLine& l : sketch.lines)
-      model.DrawSketchLine(segment, &l.from, &l.to, l.colour, l.pattern, l.weight, l.arrow ? 1 : 0);
-    if (const auto& c = sketch.circle)
-      model.DrawSketchCircle(segment, &c->centre, c->radius, c->colour, c->faceColour, c->pattern, c->weight,
-                             c->faceColour != 0 ? 1 : 0);
+    DrawSketchSegment(m_frame.MapView().Model(), QStringLiteral("staking"), sketch);
     m_frame.MapView().Update();
   }
   void DrawStakeLine(const StakeObject& object) override { DrawInStakeLineSegment(object.Alignment()); }

@@ -27,6 +27,7 @@
 #include "stakeout/ui/map_tool_host.h"
 #include "stakeout/ui/pattern_toolbar.h"
 #include "stakeout/ui/reference_line_dialog.h"
+#include "stakeout/ui/sketch_drawing.h"
 #include "stakeout/ui/tape_dialog.h"
 #include "stakeout/ui/texts.h"
 #include "ui/prompt.h"
@@ -52,13 +53,7 @@ class MapToolHost final : public IMapToolHost, public IMapPickTarget {
     QLMView* view = MapView();
     if (!view) return;
     QLMModel& model = view->Model();
-    const Key key = model.ResetSketchSegment(segment);
-    const QString marker = QStringLiteral("(*)");
-    for (const SketchMarker& m : sketch.markers)
-      model.DrawSketchMarker(key, &m.at, m.colour, marker, m.size, m.outline,
-                             m.outlineColour < 0 ? m.colour : m.outlineColour);
-    for (const SketchLine& l : sketch.lines)
-      model.DrawSketchLine(key, &l.from, &l.to, l.colour, l.pattern, l.weight, l.arrow ? 1 : 0);
+    const Key key = DrawSketchSegment(model, segment, sketch);
     if (image) model.InsertImageMarker(&image->at, image->bitmap, 1);
     if (fit) view->FitToObject(key);
     view->Update();

@@ -9,6 +9,7 @@
 #include "map/view.h"
 #include "map_window.h"
 #include "stakeout/stake_manager.h"
+#include "stakeout/ui/sketch_drawing.h"
 #include "stakeout/ui/stake_bar.h"
 #include "support/quiet_stake_host.h"
 #include "units/survey_utility.h"
@@ -33,16 +34,7 @@ class StakeMapHost : public QuietStakeHost {
   void UpdatePositionArrow() override { m_view.UpdatePositionArrow(1); }
   // As the program draws it: the sketch segment of the map's work area, over the still drawing.
   void DrawSketch(const StakeSketch& sketch) override {
-    QLMModel& model = m_view.Model();
-    const scene::Key segment = model.ResetSketchSegment(QStringLiteral("staking"));
-    const QString marker = QStringLiteral("(*)");
-    for (const SketchMarker& m : sketch.markers)
-      model.DrawSketchMarker(segment, &m.at, m.colour, marker, m.size, m.outline, m.colour);
-    for (const SketchLine& l : sketch.lines)
-      model.DrawSketchLine(segment, &l.from, &l.to, l.colour, l.pattern, l.weight, l.arrow ? 1 : 0);
-    if (const auto& c = sketch.circle)
-      model.DrawSketchCircle(segment, &c->centre, c->radius, c->colour, c->faceColour, c->pattern, c->weight,
-                             c->faceColour != 0 ? 1 : 0);
+    DrawSketchSegment(m_view.Model(), QStringLiteral("staking"), sketch);
     m_view.Update();
   }
   [[nodiscard]] std::optional<MapCamera> Camera() const override {
