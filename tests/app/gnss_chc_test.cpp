@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 
 namespace {
@@ -204,28 +203,17 @@ TEST(GnssChcReceiver, TheProgramClosingOnTheConnectsLoggingMessageEndsTheConnect
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
   FastClock fast;
   ChcOnCom3 com3(2, 2);
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  int connected = -1;
-  {
-    CQuenterlodeApp app;
-    ScreenDriver driver;
-    driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen&) {
-      ASSERT_TRUE(UseRoverOnCom3(app));
-      UseChc(app, kRoleRover);
-      app.GnssConfig().m_Profile.CorrectionMode = 4;
-      connected = app.Commands().gnssConnect(1);
-    });
-    driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); }).Expect("CPrompt", [&app](Screen& screen) {
-      EXPECT_EQ(screen.Message(), CLoadStr(text::LogMessageOnly));
-      app.CloseApplication();
-    });
-    ASSERT_TRUE(app.InitInstance());
-    QApplication::exec();
-    EXPECT_EQ(connected, 0) << "the connect ends with the connection";
-    EXPECT_FALSE(app.GetGnss()->IsConnected());
-    EXPECT_EQ(app.GetGnss()->Driver(), nullptr);
-    app.ExitInstance();
-    driver.Finish();
-  }
-  qunsetenv("QUENTERLODE_HOME");
+  ASSERT_NO_FATAL_FAILURE(RunConnectEndedMidway(
+      home,
+      [](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        UseChc(app, kRoleRover);
+        app.GnssConfig().m_Profile.CorrectionMode = 4;
+      },
+      [](CQuenterlodeApp& app, ScreenDriver& driver) {
+        driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); }).Expect("CPrompt", [&app](Screen& screen) {
+          EXPECT_EQ(screen.Message(), CLoadStr(text::LogMessageOnly));
+          app.CloseApplication();
+        });
+      }));
 }

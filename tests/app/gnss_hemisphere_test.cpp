@@ -36,6 +36,25 @@ void ConnectFirstMountpoint(Screen& screen, int rows) {
   screen.Tap(CLoadStr(text::NtripConnect));
 }
 
+/// The newer receiver, whose first application is RTK with SBAS.
+struct NewerReceiver : hemisphere_peer::Receiver {
+  NewerReceiver() { state.app1 = "RTKSBAS"; }
+};
+
+/// The newer receiver, with its radio, modem and SD card behind its internal port, cabled to COM3 with the
+/// program clock 50 times fast.
+struct NewerOnCom3 {
+  FastClock fast;
+  NewerReceiver receiver;
+  CableOnCom3 cable{receiver, true};
+};
+
+/// Makes the rover profile drive the newer receiver on COM3 with SBAS corrections.
+void UseNewerRover(CQuenterlodeApp& app) {
+  ASSERT_TRUE(UseRoverOnCom3(app));
+  UseReceiverModel(app, 0x40004, 115200).CorrectionMode = 4;
+}
+
 /// Measures a point, opens the sky plot and then the GNSS task menu from the bar.
 void MeasureLookAndOpenTasks(CQuenterlodeApp& app, CGnssBar& bar) {
   ASSERT_TRUE(MeasureFirstPoint(app, &bar));
@@ -98,10 +117,8 @@ TEST(GnssHemisphereReceiver, TheOlderOneConnectsMeasuresSwitchesItsApplicationsF
 TEST(GnssHemisphereReceiver, TheNewerOneConnectsLogsMeasuresStartsItsRadioModemAndInternetLinksAndDisconnects) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-  FastClock fast;
-  hemisphere_peer::Receiver receiver;
-  receiver.state.app1 = "RTKSBAS";
-  CableOnCom3 com3(receiver, true);
+  NewerOnCom3 com3;
+  const hemisphere_peer::Receiver& receiver = com3.receiver;
   LoopbackCaster caster([](const QByteArray& request, int) {
     if (request.startsWith("GET / "))
       return LoopbackCaster::Answer{
@@ -175,10 +192,8 @@ TEST(GnssHemisphereReceiver, TheNewerOneConnectsLogsMeasuresStartsItsRadioModemA
 TEST(GnssHemisphereReceiver, TheNewerOneSetsItsBaseOnItsAveragedPositionAndSendsCorrectionsThroughItsRadio) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-  FastClock fast;
-  hemisphere_peer::Receiver receiver;
-  receiver.state.app1 = "RTKSBAS";
-  CableOnCom3 com3(receiver, true);
+  NewerOnCom3 com3;
+  const hemisphere_peer::Receiver& receiver = com3.receiver;
   ASSERT_NO_FATAL_FAILURE(RunOnSite(
       home,
       [&](CQuenterlodeApp& app) {
@@ -216,35 +231,14 @@ TEST(GnssHemisphereReceiver, TheProgramClosingDuringAScreenOfTheConnectionEndsTh
     SCOPED_TRACE(closeOnLogging ? "closed on the raw-logging screen" : "closed on the offer of raw logging");
     QTemporaryDir home;
     ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-    FastClock fast;
-    hemisphere_peer::Receiver receiver;
-    receiver.state.app1 = "RTKSBAS";
-    CableOnCom3 com3(receiver, true);
-    qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-    int connected = -1;
-    {
-      CQuenterlodeApp app;
+    NewerOnCom3 com3;
+    ASSERT_NO_FATAL_FAILURE(RunConnectEndedMidway(home, UseNewerRover, [&](CQuenterlodeApp& app, ScreenDriver& driver) {
       const auto close = [&app](Screen&) { app.CloseApplication(); };
-      ScreenDriver driver;
-      driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen&) {
-        ASSERT_TRUE(UseRoverOnCom3(app));
-        structProfileG2& p = UseReceiverModel(app, 0x40004, 115200);
-        p.CorrectionMode = 4;
-        connected = app.Commands().gnssConnect(1);
-      });
       if (closeOnLogging)
         driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); }).Expect("CGPSDlgLogCtrl", close);
       else
         driver.Expect("CPrompt", close);
-      ASSERT_TRUE(app.InitInstance());
-      QApplication::exec();
-      EXPECT_EQ(connected, 0) << "the connect ends with the connection";
-      EXPECT_FALSE(app.GetGnss()->IsConnected());
-      EXPECT_EQ(app.GetGnss()->Driver(), nullptr);
-      app.ExitInstance();
-      driver.Finish();
-    }
-    qunsetenv("QUENTERLODE_HOME");
+    }));
   }
 }
 
@@ -255,45 +249,25 @@ TEST(GnssHemisphereReceiver, TheConnectionEndedDuringTheConnectsBluetoothPickEnd
     SCOPED_TRACE(closing ? "the program closes" : "a disconnect");
     QTemporaryDir home;
     ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-    FastClock fast;
-    hemisphere_peer::Receiver receiver;
-    receiver.state.app1 = "RTKSBAS";
-    CableOnCom3 com3(receiver, true);
-    qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-    int connected = -1;
+    NewerOnCom3 com3;
     int picks = 0;
-    {
-      CQuenterlodeApp app;
-      ScreenDriver driver;
-      driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen&) {
-        ASSERT_TRUE(UseRoverOnCom3(app));
-        structProfileG2& p = UseReceiverModel(app, 0x40004, 115200);
-        p.CorrectionMode = 4;
-        p.port.Port = -1;
-        p.port.BluetoothAddress.clear();
-        // The connection ends while the pick shows; the pick still answers with the device on the cable.
-        app.Commands().gnss.pickBluetoothDevice = [&](structPortSettings& port) {
-          ++picks;
-          if (closing)
-            app.CloseApplication();
-          else
-            app.GetGnss()->Disconnect(0);
-          port.Port = 3;
-          return true;
-        };
-        connected = app.Commands().gnssConnect(1);
-        if (!closing) app.CloseApplication();
-      });
-      ASSERT_TRUE(app.InitInstance());
-      QApplication::exec();
-      EXPECT_EQ(picks, 1);
-      EXPECT_EQ(connected, 0) << "the connect ends with the connection";
-      EXPECT_FALSE(app.GetGnss()->IsConnected());
-      EXPECT_EQ(app.GetGnss()->Driver(), nullptr);
-      app.ExitInstance();
-      driver.Finish();
-    }
-    qunsetenv("QUENTERLODE_HOME");
+    ASSERT_NO_FATAL_FAILURE(RunConnectEndedMidway(home, [&](CQuenterlodeApp& app) {
+      ASSERT_NO_FATAL_FAILURE(UseNewerRover(app));
+      structProfileG2& p = app.GnssConfig().m_Profile;
+      p.port.Port = -1;
+      p.port.BluetoothAddress.clear();
+      // The connection ends while the pick shows; the pick still answers with the device on the cable.
+      app.Commands().gnss.pickBluetoothDevice = [&](structPortSettings& port) {
+        ++picks;
+        if (closing)
+          app.CloseApplication();
+        else
+          app.GetGnss()->Disconnect(0);
+        port.Port = 3;
+        return true;
+      };
+    }));
+    EXPECT_EQ(picks, 1);
   }
 }
 
@@ -303,10 +277,7 @@ TEST(GnssHemisphereReceiver, TheConnectionEndedDuringTheConnectsBluetoothPickEnd
 TEST(GnssHemisphereReceiver, TheProgramClosingWhileTheSourceTableComesEndsTheConnect) {
   QTemporaryDir home;
   ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
-  FastClock fast;
-  hemisphere_peer::Receiver receiver;
-  receiver.state.app1 = "RTKSBAS";
-  CableOnCom3 com3(receiver, true);
+  NewerOnCom3 com3;
   // The table comes when the link starts; asked for again to choose a mountpoint, it never comes.
   LoopbackCaster caster([](const QByteArray&, int connection) {
     if (connection > 1) return LoopbackCaster::Answer{{}, true};
@@ -316,45 +287,39 @@ TEST(GnssHemisphereReceiver, TheProgramClosingWhileTheSourceTableComesEndsTheCon
   });
   // Freed memory is filled, so that a touch of the deleted driver fails here rather than going unseen.
   mallopt(M_PERTURB, 0xA5);
-  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
-  int connected = -1;
-  {
-    CQuenterlodeApp app;
-    // The wait window is no screen of the driver's: it is watched for once the mountpoint screen is made.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &app, [&app] {
-      const QWidgetList windows = QApplication::topLevelWidgets();
-      const auto has = [&windows](const char* kind) {
-        return std::ranges::any_of(windows, [kind](const QWidget* w) { return w->inherits(kind) && w->isVisible(); });
-      };
-      if (std::ranges::any_of(windows, [](const QWidget* w) { return w->inherits("CGPSDlgNTRIP"); }) && has("CWaitDlg"))
-        app.CloseApplication();
-    });
-    watch.start(0);
-    ScreenDriver driver;
-    driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen&) {
-      ASSERT_TRUE(UseRoverOnCom3(app));
-      structProfileG2& p = UseReceiverModel(app, 0x40004, 115200);
-      p.CorrectionMode = 1024;
-      p.InternetAPN = "internet";
-      p.InternetMode = 8;
-      p.NTRIPIPAddress = "127.0.0.1";
-      p.NTRIPPort = std::uint16_t(caster.Port());
-      connected = app.Commands().gnssConnect(1);
-    });
-    driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("No"); })
-        .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 1024); })
-        .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); });
-    ASSERT_TRUE(app.InitInstance());
-    QApplication::exec();
-    watch.stop();
-    EXPECT_EQ(connected, 0) << "the connect ends with the connection";
-    EXPECT_FALSE(app.GetGnss()->IsConnected());
-    EXPECT_EQ(app.GetGnss()->Driver(), nullptr);
-    app.ExitInstance();
-    driver.Finish();
-  }
-  qunsetenv("QUENTERLODE_HOME");
+  // The wait window is no screen of the driver's: it is watched for once the mountpoint screen is made, and the
+  // program closed once.
+  QTimer watch;
+  ASSERT_NO_FATAL_FAILURE(RunConnectEndedMidway(
+      home,
+      [&](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = UseReceiverModel(app, 0x40004, 115200);
+        p.CorrectionMode = 1024;
+        p.InternetAPN = "internet";
+        p.InternetMode = 8;
+        p.NTRIPIPAddress = "127.0.0.1";
+        p.NTRIPPort = std::uint16_t(caster.Port());
+      },
+      [&](CQuenterlodeApp& app, ScreenDriver& driver) {
+        QObject::connect(&watch, &QTimer::timeout, &app, [&app, &watch] {
+          const QWidgetList windows = QApplication::topLevelWidgets();
+          const auto has = [&windows](const char* kind) {
+            return std::ranges::any_of(windows,
+                                       [kind](const QWidget* w) { return w->inherits(kind) && w->isVisible(); });
+          };
+          if (std::ranges::any_of(windows, [](const QWidget* w) { return w->inherits("CGPSDlgNTRIP"); }) &&
+              has("CWaitDlg")) {
+            watch.stop();
+            app.CloseApplication();
+          }
+        });
+        watch.start(0);
+        driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("No"); })
+            .Expect("CPageGPSCfgLnk", [](Screen& screen) { StartLinkOfKind(screen, 1024); })
+            .Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap(CLoadStr(text::MountpointFromTable)); });
+      }));
+  watch.stop();
   mallopt(M_PERTURB, 0);
   EXPECT_EQ(caster.Requests().size(), 2U) << "the table at the link's start, then the one that never came";
 }

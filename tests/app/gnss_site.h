@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -429,4 +431,32 @@ inline ScreenDriver& AverageBaseWithoutLogging(ScreenDriver& driver) {
     screen.Tap("No");
   });
   return AverageBasePosition(driver);
+}
+
+/// Runs the program on the Site of `home` through a receiver's connect that ends midway, because the program
+/// closes or the receiver disconnects while the connect waits on a screen: "Open Site" on the main menu, then,
+/// on the main menu with the project open, `prepare` sets the connection up and the connect starts, as the
+/// instrument choice starts it; the program closes once the connect returns, if nothing closed it before.
+/// `screens` expects on `app` the screens that the connect opens. Checks that the connect ended with no
+/// connection and left no receiver connected and no driver.
+inline void RunConnectEndedMidway(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& prepare,
+                                  const std::function<void(CQuenterlodeApp&, ScreenDriver&)>& screens = {}) {
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  const auto leaveHome = qScopeGuard([] { qunsetenv("QUENTERLODE_HOME"); });
+  int connected = -1;
+  CQuenterlodeApp app;
+  ScreenDriver driver;
+  driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); }).Expect("CMenu1Dlg", [&](Screen&) {
+    prepare(app);
+    if (!testing::Test::HasFatalFailure()) connected = app.Commands().gnssConnect(1);
+    app.CloseApplication();
+  });
+  if (screens) screens(app, driver);
+  ASSERT_TRUE(app.InitInstance());
+  QApplication::exec();
+  EXPECT_EQ(connected, 0) << "the connect ends with the connection";
+  EXPECT_FALSE(app.GetGnss()->IsConnected());
+  EXPECT_EQ(app.GetGnss()->Driver(), nullptr);
+  app.ExitInstance();
+  driver.Finish();
 }
