@@ -58,13 +58,6 @@ void EditIni(const QString& path, const std::function<void(IniFile&)>& edit) {
   ASSERT_TRUE(ini.Save(path));
 }
 
-/// Makes a further project `name` beside the Site of `home`.
-void MakeProject(const QTemporaryDir& home, const QString& name) {
-  CQuenterlodeApp maker;
-  ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/" + name)));
-  maker.GetDocument().OnCloseDocument();
-}
-
 /// Chooses the project `name` in the project manager's list.
 void ChooseProject(Screen& screen, const QString& name) {
   auto* grid = screen.Dialog().findChild<CGridCtrl*>();

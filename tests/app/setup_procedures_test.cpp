@@ -170,6 +170,15 @@ class SetupProcedures : public ::testing::Test {
     });
     Bar(app).OnMeasure();
   }
+  /// On the setup screen: point 1 occupied at the prism height, by a backsight azimuth of 90 typed in the units
+  /// in force and left in its field, not yet taken.
+  static void TypeBacksightAzimuthOnPointOne(Screen& screen, CQuenterlodeApp& app) {
+    screen.Type("Occupied point", "1");
+    screen.Type("Instrument height", Height(app));
+    screen.Check("Backsight by azimuth", true);
+    screen.Focus("Backsight azimuth");
+    screen.TypeHere("90");
+  }
   /// The instrument and prism height typed in the project's unit.
   static QString Height(CQuenterlodeApp& app) {
     return QString::number(app.Units().ConvertDistance(kPrismHeight, units::kMetre, units::kCurrentUnit), 'f', 6);
@@ -540,11 +549,7 @@ TEST_F(SetupProcedures, AnAzimuthTypedBeforeTheUnitsChangeIsTheOneTheSetupTakes)
     ASSERT_EQ(app.Units().GetDirectionType(false), units::kNorthAzimuth);
     ASSERT_EQ(app.Units().GetAngleUnit(false), units::kDegreesMinutesSeconds);
     screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
-      screen.Type("Occupied point", "1");
-      screen.Type("Instrument height", Height(app));
-      screen.Check("Backsight by azimuth", true);
-      screen.Focus("Backsight azimuth");
-      screen.TypeHere("90");
+      TypeBacksightAzimuthOnPointOne(screen, app);
       screens.Expect("CPageSettingsMisc", [](Screen& page) {
         auto& units = static_cast<CPageSettingsMisc&>(page.Dialog());
         units.directionType = units::kSouthAzimuth;
@@ -575,11 +580,7 @@ TEST_F(SetupProcedures, AnAzimuthTypedBeforeTheUnitsChangeIsTheOneTheSetupTakes)
 TEST_F(SetupProcedures, AnAzimuthTypedBeforeAnotherProjectOpensIsTheOneTheSetupTakes) {
   const Ground one{1000, 1000, 100};
   ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {}, {Known("1", one)}));
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Other")));
-    maker.GetDocument().OnCloseDocument();
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeProject(home, "Other"));
   IniFile other;
   ASSERT_EQ(other.Load(home.filePath("Jobs/Other/Other.ini")), IniFile::LoadResult::Loaded);
   other.SetItemValue("SETTINGS", "AngleUnit", QString::number(units::kGon));
@@ -588,11 +589,7 @@ TEST_F(SetupProcedures, AnAzimuthTypedBeforeAnotherProjectOpensIsTheOneTheSetupT
   Run([&](CQuenterlodeApp& app) {
     ASSERT_EQ(app.Units().GetDirectionType(false), units::kNorthAzimuth);
     screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
-      screen.Type("Occupied point", "1");
-      screen.Type("Instrument height", Height(app));
-      screen.Check("Backsight by azimuth", true);
-      screen.Focus("Backsight azimuth");
-      screen.TypeHere("90");
+      TypeBacksightAzimuthOnPointOne(screen, app);
       app.Units().SetDirectionType(units::kSouthAzimuth, true);
       ASSERT_TRUE(app.OpenProject(home.filePath("Jobs/Other")));
       ASSERT_EQ(app.Units().GetAngleUnit(false), units::kGon);
@@ -620,13 +617,7 @@ TEST_F(SetupProcedures, AnAzimuthTypedBeforeAnotherProjectOpensIsTheOneTheSetupT
 TEST_F(SetupProcedures, TheOpenSetupScreenReadsItsPointsFromAnotherProjectOpened) {
   const Ground one{1000, 1000, 100}, two{1100, 1000, 100}, elsewhere{5000, 6000, 50};
   ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {}, {Known("1", one), Known("2", two)}));
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Other")));
-    Pnt point = Known("1", elsewhere);
-    ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-    maker.GetDocument().OnCloseDocument();
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeProject(home, "Other", {Known("1", elsewhere)}));
   Run([&](CQuenterlodeApp& app) {
     screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
       screen.Type("Occupied point", "1");

@@ -19,10 +19,17 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+namespace {
+
+/// Stores `points` in the project open on `maker` as new points of no role.
+void StoreNewPoints(CQuenterlodeApp& maker, const std::vector<Pnt>& points) {
+  for (Pnt point : points) ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+}
+
+}  // namespace
+
 void MakeSite(const QTemporaryDir& home, const std::vector<Pnt>& points) {
-  MakeSite(home, [&points](CQuenterlodeApp& maker) {
-    for (Pnt point : points) ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-  });
+  MakeSite(home, [&points](CQuenterlodeApp& maker) { StoreNewPoints(maker, points); });
 }
 
 void MakeSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& fill) {
@@ -56,6 +63,13 @@ void MakeDrawingSite(const QTemporaryDir& home, const QString& name, const QByte
   ini.SetItemValue("LAYERS", "File00", name);
   ini.SetItemValue("LAYERS", "Conf00", conf);
   ASSERT_TRUE(ini.Save(folder + "/Site.ini"));
+}
+
+void MakeProject(const QTemporaryDir& home, const QString& name, const std::vector<Pnt>& points) {
+  CQuenterlodeApp maker;
+  ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/" + name)));
+  ASSERT_NO_FATAL_FAILURE(StoreNewPoints(maker, points));
+  maker.GetDocument().OnCloseDocument();
 }
 
 void InMetres(IniFile& project) { project.SetItemValue("SETTINGS", "LengthUnit", "1"); }

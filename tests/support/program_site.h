@@ -24,6 +24,9 @@ void MakeSite(const QTemporaryDir& home, const std::vector<Pnt>& points = {});
 /// The same, with `fill` storing what the project holds on the program that makes it.
 void MakeSite(const QTemporaryDir& home, const std::function<void(CQuenterlodeApp&)>& fill);
 
+/// Makes a further project `name` beside the Site of `home`, holding `points` (stored as new points of no role).
+void MakeProject(const QTemporaryDir& home, const QString& name, const std::vector<Pnt>& points = {});
+
 /// Sets a project file's lengths in metres, for `MakeDrawingSite`'s `project`.
 void InMetres(IniFile& project);
 
