@@ -1,5 +1,6 @@
 #include "roads/profile_edit.h"
 
+#include "editor_road.h"
 #include "landxml/document.h"
 #include "landxml/reader.h"
 #include "platform/base/undefined.h"
@@ -12,22 +13,12 @@ using namespace lx;
 
 namespace {
 
-// A 300 straight north from station 0; PVIs 0/100 and 300/101.5 with a symmetric curve 100 long at 150/103.
-constexpr char kRoad[] = R"(<LandXML>
- <Alignments name="A"><Alignment name="Road" staStart="0">
-  <CoordGeom><Line><Start>1000 1000</Start><End>1300 1000</End></Line></CoordGeom>
-  <Profile name="P"><ProfAlign name="FG">
-   <PVI>0 100</PVI><ParaCurve length="100">150 103</ParaCurve><PVI>300 101.5</PVI>
-  </ProfAlign></Profile>
- </Alignment></Alignments>
-</LandXML>)";
-
 struct Road {
   LXDocQV document;
   ProfAlignQV* profile = nullptr;
   Road() {
     LandXML reader;
-    EXPECT_TRUE(reader.LoadBytes(QByteArray(kRoad), document));
+    EXPECT_TRUE(reader.LoadBytes(QByteArray(kEditorRoad), document));
     AlignmentQV* road = document.FindAlignment("Road");
     EXPECT_NE(road, nullptr);
     if (!road) return;

@@ -232,6 +232,13 @@ class EditUnderProject : public EditTest, public testing::WithParamInterface<Pro
     EditTest::SetUp();
     UseProject(form, units);
   }
+  /// The height field of `dialog` holds the mistyped text as typed, refused, and neither OK nor the field took it.
+  void ExpectRefusedAsTyped(const Height& dialog) const {
+    EXPECT_EQ(dialog.height->text(), mistyped);
+    EXPECT_TRUE(dialog.height->IsRefused());
+    EXPECT_EQ(dialog.accepted, 0);
+    EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
+  }
   /// Each message the user is shown, closed with OK, goes to `told`.
   void TellAndOk(Screen& screen) {
     told << screen.Message();
@@ -255,10 +262,7 @@ TEST_P(EditUnderProject, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilM
   const auto stillThere = [&] {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.focusWidget(), dialog.height);
-    EXPECT_EQ(dialog.height->text(), mistyped);
-    EXPECT_TRUE(dialog.height->IsRefused());
-    EXPECT_EQ(dialog.accepted, 0);
-    EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
+    ExpectRefusedAsTyped(dialog);
   };
   driver
       .Expect("CKWDialog",
@@ -568,12 +572,6 @@ TEST_P(EditUnderProject, AScreenHiddenForAWhileKeepsItsRefusedTextAndOneThatEnds
   ScreenDriver driver;
   Height dialog(&units);
   const auto message = [this](Screen& screen) { TellAndOk(screen); };
-  const auto refusedAsTyped = [&] {
-    EXPECT_EQ(dialog.height->text(), mistyped);
-    EXPECT_TRUE(dialog.height->IsRefused());
-    EXPECT_EQ(dialog.accepted, 0);
-    EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
-  };
   driver
       .Expect("CKWDialog",
               [&](Screen& screen) {
@@ -581,7 +579,7 @@ TEST_P(EditUnderProject, AScreenHiddenForAWhileKeepsItsRefusedTextAndOneThatEnds
                 screen.TypeHere(mistyped);
                 dialog.other->setFocus();  // left: refused, with the screen's word on why
                 QCoreApplication::processEvents();
-                refusedAsTyped();
+                ExpectRefusedAsTyped(dialog);
               })
       .Expect("CPrompt", message);
   dialog.ShowModeless();
@@ -589,15 +587,15 @@ TEST_P(EditUnderProject, AScreenHiddenForAWhileKeepsItsRefusedTextAndOneThatEnds
   ASSERT_EQ(told.size(), 1);
   dialog.HideModeless();
   QCoreApplication::processEvents();
-  refusedAsTyped();
+  ExpectRefusedAsTyped(dialog);
 
   driver
       .Expect("CKWDialog",
               [&](Screen& screen) {
-                refusedAsTyped();
+                ExpectRefusedAsTyped(dialog);
                 screen.Tap("OK");
                 QCoreApplication::processEvents();
-                refusedAsTyped();
+                ExpectRefusedAsTyped(dialog);
                 EXPECT_TRUE(dialog.isVisible());
                 dialog.activateWindow();
                 screen.Tap("Cancel");

@@ -128,6 +128,12 @@ class SetupOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
       if (line.trimmed().startsWith(start)) return true;
     return false;
   }
+  /// Runs the setup from its first screen through the screens that `driver` expects, to their end.
+  void RunSetupScreens(ScreenDriver& driver) {
+    controller.RunSetup(0);
+    QCoreApplication::processEvents();
+    driver.Finish();
+  }
   /// Occupies point 1 with height 1.5, sights point 2 and measures it.
   void SetUpOnPointOne(int circleMode, const std::function<void(Screen&)>& summary) {
     ScreenDriver driverOfScreens;
@@ -141,9 +147,7 @@ class SetupOnSimulator : public ControllerOnSimulator<Prompt, Frame> {
       emit circle->activated(circle->currentIndex());
       screen.Tap("OK");
     });
-    controller.RunSetup(0);
-    QCoreApplication::processEvents();
-    driverOfScreens.Finish();
+    RunSetupScreens(driverOfScreens);
     EXPECT_EQ(bar.GetMeasureMode(), kMeasureSetupBacksight);
     station.Aim(0, M_PI / 2);
     driverOfScreens.Expect("COrientateResultDlg", summary);
@@ -316,9 +320,7 @@ TEST_F(SetupOnSimulator, EveryDirectionTypeSetsUpByPointAndByAzimuthToTheTrueCoo
       EXPECT_EQ(screen.Read("Backsight azimuth"), utility.FormatAngle(shownAzimuth, 1, 0, 0, -1));
       screen.Tap("OK");
     });
-    controller.RunSetup(0);
-    QCoreApplication::processEvents();
-    screens.Finish();
+    RunSetupScreens(screens);
     EXPECT_NEAR(controller.workSetup.setup.backsightAzimuth, shownAzimuth, 1e-9);
     station.Aim(0, M_PI / 2);
     screens.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
@@ -396,9 +398,7 @@ TEST_F(SetupOnSimulator, TheSetupScreenShowsAndKeepsItsBacksightAzimuthThroughAC
       EXPECT_EQ(screen.Read("Backsight azimuth"), c.shownAfter);
       screen.Tap("OK");
     });
-    controller.RunSetup(0);
-    QCoreApplication::processEvents();
-    screensOfTest.Finish();
+    RunSetupScreens(screensOfTest);
     EXPECT_EQ(bar.GetMeasureMode(), kMeasureSetupBacksight);
     EXPECT_NEAR(controller.workSetup.setup.backsightAzimuth, c.recordAzimuth, 1e-9);
     controller.RunSetup(3);
@@ -427,9 +427,7 @@ TEST_F(SetupOnSimulator, ARefusedBacksightAzimuthStaysRefusedThroughAChangeOfUni
       EXPECT_EQ(screen.Read("Backsight azimuth"), typed);
       screen.Tap("Cancel");
     });
-    controller.RunSetup(0);
-    QCoreApplication::processEvents();
-    screensOfTest.Finish();
+    RunSetupScreens(screensOfTest);
     EXPECT_NE(bar.GetMeasureMode(), kMeasureSetupBacksight);
     utility.SetAngleUnit(units::kDegrees, false);
     utility.SetDirectionType(units::kNorthAzimuth, false);
@@ -453,9 +451,7 @@ TEST_F(SetupOnSimulator, ABacksightByAzimuthIsStoredAsAPointUnderItsOwnTitle) {
     screen.Type("Backsight azimuth", "0");
     screen.Tap("OK");
   });
-  controller.RunSetup(0);
-  QCoreApplication::processEvents();
-  screensOfTest.Finish();
+  RunSetupScreens(screensOfTest);
   station.Aim(0, M_PI / 2);
   screensOfTest.Expect("COrientateResultDlg", [](Screen& screen) { screen.Tap("Accept"); });
   prompt.answer = true;
@@ -567,9 +563,7 @@ TEST_F(SetupOnSimulator, NamesThatDifferOnlyInCaseAreTwoPointsForTheSetup) {
     azimuth = screen.Read("Backsight azimuth");
     screen.Tap("OK");
   });
-  controller.RunSetup(0);
-  QCoreApplication::processEvents();
-  screensOfTest.Finish();
+  RunSetupScreens(screensOfTest);
   EXPECT_EQ(distance, utility.FormatDistance(100));
   EXPECT_EQ(azimuth, utility.FormatDirection(0));
   EXPECT_EQ(bar.GetMeasureMode(), kMeasureSetupBacksight) << "no refusal of the same point twice";
@@ -607,9 +601,7 @@ TEST_F(SetupOnSimulator, TheSetupDialogRefusesMissingAndEqualPoints) {
       messages << screen.Message();
       screen.Tap("OK");
     });
-  controller.RunSetup(0);
-  QCoreApplication::processEvents();
-  screensOfTest.Finish();
+  RunSetupScreens(screensOfTest);
   ASSERT_EQ(messages.size(), 3);
   EXPECT_TRUE(messages[0].contains("backsight point")) << messages[0].toStdString();
   EXPECT_TRUE(messages[1].contains("same point")) << messages[1].toStdString();
@@ -634,9 +626,7 @@ TEST_P(SetupUnderProject, AMistypedHeightStopsOkAndStaysInItsField) {
     EXPECT_EQ(screen.Read("Instrument height"), mistyped);
     screen.Tap("Cancel");
   });
-  controller.RunSetup(0);
-  QCoreApplication::processEvents();
-  screensOfTest.Finish();
+  RunSetupScreens(screensOfTest);
   EXPECT_NE(bar.GetMeasureMode(), kMeasureSetupBacksight);
 }
 
@@ -692,9 +682,7 @@ TEST_P(SetupUnderProject, AMistypedOrEmptiedValueHoldsThroughOtherControlsAndOk)
       EXPECT_EQ(byAzimuth->isChecked(), azimuth) << name << ": the choice changed under a refused field";
       screen.Tap("Cancel");
     });
-    controller.RunSetup(0);
-    QCoreApplication::processEvents();
-    screensOfTest.Finish();
+    RunSetupScreens(screensOfTest);
     EXPECT_NE(bar.GetMeasureMode(), kMeasureSetupBacksight) << name;
     EXPECT_EQ(controller.currentSetup.IsComplete(1), 0) << name;
   }

@@ -304,6 +304,36 @@ QString Shown(const CSurveyUtility& units, const ProjectForm& form, double north
                            form.Unfriendly() ? units::kGon : units::kDegrees, form.angleUnit, -1);
 }
 
+/// The alignment editor on the test road under `form`, on the handheld that draws on the main map, with its line
+/// panel open on the road's first line; the panel and the editor are cancelled as it goes.
+struct FirstLinePanel {
+  explicit FirstLinePanel(const ProjectForm& form) : editor(OnHandheld(host, form)), panel(editor.LinePanel()) {
+    editor.ShowModeless();
+    editor.Open(*host.road.road, [](bool) {});
+    panel.ShowModeless(true);
+    line = static_cast<lx::Line*>(host.road.road->GetElement(0));
+    panel.EditLine(line, nullptr);
+  }
+  ~FirstLinePanel() {
+    panel.CancelButton()->click();
+    editor.CancelButton()->click();
+  }
+  FirstLinePanel(const FirstLinePanel&) = delete;
+  FirstLinePanel& operator=(const FirstLinePanel&) = delete;
+
+  /// `host` on the handheld that draws on the main map, its road's units in the form of `form`.
+  static AlignmentHost& OnHandheld(AlignmentHost& host, const ProjectForm& form) {
+    host.machineType = 0;
+    UseProject(form, host.road.units);
+    return host;
+  }
+
+  AlignmentHost host;
+  CAlignEditor editor;
+  CLineEditor& panel;
+  lx::Line* line = nullptr;
+};
+
 /// Types into the curve calculator, in the project's units, a curve from the origin that starts towards the
 /// north azimuth `startDirection` and turns through 90 degrees on a radius of 100.
 void TypeQuarterCircle(CValueGrid& values, const ProjectForm& form, double startDirection) {
@@ -322,50 +352,31 @@ void TypeQuarterCircle(CValueGrid& values, const ProjectForm& form, double start
 // south azimuth of 0 gon.
 TEST_P(PanelUnderProject, TheLineDirectionIsTypedAsShown) {
   const ProjectForm form = FormOf(GetParam());
-  AlignmentHost host;
-  host.machineType = 0;
-  UseProject(form, host.road.units);
-  CAlignEditor editor(host);
-  editor.ShowModeless();
-  editor.Open(*host.road.road, [](bool) {});
-  CLineEditor& panel = editor.LinePanel();
-  panel.ShowModeless(true);
-  auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
-  panel.EditLine(line, nullptr);
-  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(host.road.units, form, 0)) << "the line runs north";
+  FirstLinePanel open(form);
+  CLineEditor& panel = open.panel;
+  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(open.host.road.units, form, 0))
+      << "the line runs north";
   emit panel.Values()->ValueEdited(CLineEditor::kDirection, form.TypedDirection(180));
-  const Pnt end = line->PositionOf(line->getEnd());
+  const Pnt end = open.line->PositionOf(open.line->getEnd());
   EXPECT_NEAR(end.northing, 700, 1e-6);
   EXPECT_NEAR(end.easting, 1000, 1e-6);
-  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(host.road.units, form, 180));
-  panel.CancelButton()->click();
-  editor.CancelButton()->click();
+  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(open.host.road.units, form, 180));
 }
 
 // The units change while the line panel is open: its direction, north, is shown again as 200 gon south, and the
 // line still runs north.
 TEST(Panel, TheLineDirectionIsShownAgainWhenTheUnitsChangeWhileThePanelIsOpen) {
   const ProjectForm friendly = FormOf(ProjectKind::Friendly), unfriendly = FormOf(ProjectKind::Unfriendly);
-  AlignmentHost host;
-  host.machineType = 0;
-  UseProject(friendly, host.road.units);
-  CAlignEditor editor(host);
-  editor.ShowModeless();
-  editor.Open(*host.road.road, [](bool) {});
-  CLineEditor& panel = editor.LinePanel();
-  panel.ShowModeless(true);
-  auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
-  panel.EditLine(line, nullptr);
-  ASSERT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(host.road.units, friendly, 0));
-  const Pnt before = line->PositionOf(line->getEnd());
-  host.road.units.SetAngleUnit(unfriendly.angleUnit, false);
-  host.road.units.SetDirectionType(unfriendly.directionType, false);
-  EXPECT_EQ(panel.Values()->Value(CLineEditor::kDirection), Shown(host.road.units, unfriendly, 0));
-  const Pnt end = line->PositionOf(line->getEnd());
+  FirstLinePanel open(friendly);
+  CSurveyUtility& units = open.host.road.units;
+  ASSERT_EQ(open.panel.Values()->Value(CLineEditor::kDirection), Shown(units, friendly, 0));
+  const Pnt before = open.line->PositionOf(open.line->getEnd());
+  units.SetAngleUnit(unfriendly.angleUnit, false);
+  units.SetDirectionType(unfriendly.directionType, false);
+  EXPECT_EQ(open.panel.Values()->Value(CLineEditor::kDirection), Shown(units, unfriendly, 0));
+  const Pnt end = open.line->PositionOf(open.line->getEnd());
   EXPECT_NEAR(end.northing, before.northing, 1e-9);
   EXPECT_NEAR(end.easting, before.easting, 1e-9);
-  panel.CancelButton()->click();
-  editor.CancelButton()->click();
 }
 
 // The curve calculator's start direction is typed as shown too: due south, a quarter circle of radius 100
