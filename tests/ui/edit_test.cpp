@@ -239,6 +239,13 @@ class EditUnderProject : public EditTest, public testing::WithParamInterface<Pro
     EXPECT_EQ(dialog.accepted, 0);
     EXPECT_DOUBLE_EQ(dialog.taken, 1.5);
   }
+  /// Types `text` into the screen's field `field` and leaves it for `next`: refused, the screen tells why.
+  static void TypeAndLeave(Screen& screen, const QString& field, const QString& text, QWidget& next) {
+    screen.Focus(field);
+    screen.TypeHere(text);
+    next.setFocus();
+    QCoreApplication::processEvents();
+  }
   /// Each message the user is shown, closed with OK, goes to `told`.
   void TellAndOk(Screen& screen) {
     told << screen.Message();
@@ -512,10 +519,7 @@ TEST_P(EditUnderProject, AUnitChangeKeepsARefusedDirectionAsTypedWithoutTellingI
   driver
       .Expect("CKWDialog",
               [&](Screen& screen) {
-                screen.Focus("Azimuth");
-                screen.TypeHere(refused);
-                dialog.other->setFocus();  // left: refused, with the screen's word on why
-                QCoreApplication::processEvents();
+                TypeAndLeave(screen, "Azimuth", refused, *dialog.other);
                 dialog.activateWindow();
                 units.SetAngleUnit(form.angleUnit == units::kGon ? units::kDegreesMinutesSeconds : units::kGon, false);
                 QCoreApplication::processEvents();  // no word that the text was dropped: it is still there
@@ -575,10 +579,7 @@ TEST_P(EditUnderProject, AScreenHiddenForAWhileKeepsItsRefusedTextAndOneThatEnds
   driver
       .Expect("CKWDialog",
               [&](Screen& screen) {
-                screen.Focus("Height");
-                screen.TypeHere(mistyped);
-                dialog.other->setFocus();  // left: refused, with the screen's word on why
-                QCoreApplication::processEvents();
+                TypeAndLeave(screen, "Height", mistyped, *dialog.other);
                 ExpectRefusedAsTyped(dialog);
               })
       .Expect("CPrompt", message);
