@@ -20,6 +20,8 @@
 
 #include <malloc.h>
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -322,4 +324,79 @@ TEST(GnssHemisphereReceiver, TheProgramClosingWhileTheSourceTableComesEndsTheCon
   watch.stop();
   mallopt(M_PERTURB, 0);
   EXPECT_EQ(caster.Requests().size(), 2U) << "the table at the link's start, then the one that never came";
+}
+
+// The program closing while the antenna page is open, from each screen that opens it: the two reference
+// screens of a base and the task menu and the configuration menu of a rover. The page returns to a program
+// whose connection is gone, and what follows it (the averaging started again, the profile checked and the
+// settings saved) ends cleanly. Freed memory is filled, so that a touch of anything the close removed fails here.
+TEST(GnssHemisphereReceiver, TheProgramClosingOnTheAntennaPageEndsCleanlyWhateverScreenOpenedIt) {
+  // The rover's connect offers its link page, which is closed; then the menus from the bar's task button.
+  const auto roverMenus = [](std::vector<QString> taps) {
+    return [taps](ScreenDriver& driver) {
+      driver.Expect("CPageGPSCfgLnk", [](Screen& s) { s.Tap(s.Buttons().last()); });
+      for (const QString& tap : taps) driver.Expect("CMenu1Dlg", [tap](Screen& s) { s.Tap(tap); });
+    };
+  };
+  const struct {
+    const char* name;
+    int role;
+    int measureMode;  ///< the bar's reference mode that opens the screen; 0 for the rover's task menu
+    std::function<void(ScreenDriver&)> toPage;
+  } cases[] = {
+      {"Reference Here", kRoleReference, kGnssMeasureReferenceHere,
+       [](ScreenDriver& driver) {
+         driver.Expect("CGPSDlgRefAuto", [](Screen& s) { s.Tap(CLoadStr(text::RefAntenna)); });
+       }},
+      {"the known-point reference", kRoleReference, kGnssMeasureReferenceKnown,
+       [](ScreenDriver& driver) {
+         driver.Expect("CGPSDlgRefKnown", [](Screen& s) { s.Tap(CLoadStr(text::RefAntenna)); });
+       }},
+      {"the task menu", kRoleRover, 0, roverMenus({CLoadStr(text::TaskAntenna)})},
+      {"the configuration menu", kRoleRover, 0,
+       roverMenus({CLoadStr(text::TaskConfiguration), CLoadStr(text::AntennaItem)})},
+  };
+  for (const auto& [name, role, measureMode, toPage] : cases) {
+    SCOPED_TRACE(name);
+    QTemporaryDir home;
+    ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+    FastClock fast;
+    hemisphere_peer::Receiver receiver;
+    receiver.state.app1 = "RTKSBAS";
+    CableOnCom3 com3(receiver, true);
+    mallopt(M_PERTURB, 0xA5);
+    qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+    {
+      CQuenterlodeApp app;
+      ScreenDriver driver;
+      driver.Expect("CMenu1Dlg", [](Screen& s) { s.Tap("Open Site"); })
+          .Expect("CMenu1Dlg", [&, role = role, measureMode = measureMode](Screen&) {
+            ASSERT_TRUE(UseRoverOnCom3(app));
+            structProfileG2& p = UseReceiverModel(app, 0x40004, 115200, {}, role);
+            p.CorrectionMode = 4;
+            app.SetInstrumentKind(role);
+            G2& gnss = *app.GetGnss();
+            gnss.m_bShowRefSetup = 0;
+            CGnssBar* bar = ConnectReceiver(app);
+            ASSERT_NE(bar, nullptr);
+            if (measureMode == 0) return Press(bar->Button(CGnssBar::kTaskButton));
+            ASSERT_TRUE(RunUntil([&] {
+              G2Data data;
+              return gnss.GetLatestData(data) == 1 && data.position.solutionType >= kSolutionAutonomous;
+            }));
+            gnss.OnMeasureButton(measureMode);
+          });
+      driver.Expect("CPrompt", [](Screen& s) { s.Tap("No"); });  // no raw logging at the connection
+      toPage(driver);
+      driver.Expect("CPageGPSCfgAnt", [&app](Screen&) { app.CloseApplication(); });
+      ASSERT_TRUE(app.InitInstance());
+      QApplication::exec();
+      EXPECT_FALSE(app.GetGnss()->IsConnected());
+      EXPECT_EQ(app.GetGnss()->Driver(), nullptr);
+      app.ExitInstance();
+      driver.Finish();
+    }
+    qunsetenv("QUENTERLODE_HOME");
+    mallopt(M_PERTURB, 0);
+  }
 }
