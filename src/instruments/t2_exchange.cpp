@@ -168,7 +168,9 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
     m_answerOpen = false;
     if (answer) *answer = m_answer;
   }
-  if (instrument && instrument->InactivityReportOn() != reportWas)
+  // A disconnect while the progress window let the screen run (the program closing) stopped the link and took
+  // the ports with it: the port taken above may be gone, and is not touched again.
+  if (!linkStopped() && instrument && instrument->InactivityReportOn() != reportWas)
     instrument->EnableInactivityReport(reportWas ? 1 : 0);
   return everyAnswered ? 1 : 0;
 }

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -53,9 +54,14 @@ class Progress : public IProgress {
 class Windows : public IProgressWindows {
  public:
   IProgress* Show(bool, int, const QString&, const QString&) override { return &progress; }
-  void Step(IProgress*) override { ++progress.steps; }
+  void Step(IProgress*) override {
+    ++progress.steps;
+    if (onStep) onStep();
+  }
   void HideAll() override {}
   Progress progress;
+  /// What the screen does while the window lets it run.
+  std::function<void()> onStep;
 };
 
 class Screens : public QuietScreens {
@@ -352,6 +358,28 @@ TEST_F(ConnectOnSimulator, MeasuresFullAndAnglesOnlyWithLimitsAndFailures) {
   EXPECT_EQ(driver.Measure(shot, 1, &windows.progress), 0);
   EXPECT_FALSE(IsDefined(shot.slopeDistance));
   EXPECT_FALSE(IsDefined(shot.horizontalAngle));
+}
+
+// The progress window of a measurement lets the screen run while the driver waits for the reply: the program
+// closing there disconnects the instrument and takes its port. The measurement ends with nothing measured and
+// nothing left running, and the wait touches no port that went with the connection.
+TEST_F(ConnectOnSimulator, AMeasurementWhoseConnectionEndsWhileItWaitsEndsWithNoShot) {
+  ASSERT_EQ(driver.Connect(), 1);
+  station.Aim(0, 1.5707963267948966);
+  // The distance is heard and never answered.
+  station.SetUnanswered(2108);
+  int disconnects = 0;
+  windows.onStep = [&] {
+    if (disconnects++ == 0) driver.Disconnect(1);
+  };
+  Shot shot;
+  EXPECT_EQ(driver.Measure(shot, 1, &windows.progress), 0);
+  windows.onStep = nullptr;
+  EXPECT_GT(disconnects, 0) << "the window let the screen run while the driver waited";
+  EXPECT_FALSE(IsDefined(shot.slopeDistance));
+  EXPECT_EQ(driver.isConnected, 0);
+  EXPECT_FALSE(driver.ReceiveThreadRunning());
+  EXPECT_FALSE(driver.StatusThreadRunning());
 }
 
 TEST_F(ConnectOnSimulator, TheEdmModeIsNotedInTheRawFileOnce) {
