@@ -266,6 +266,12 @@ TEST_P(EditUnderProject, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilM
   ScreenDriver driver;
   Height dialog(&units);
   const auto message = [this](Screen& screen) { TellAndOk(screen); };
+  // The message box gone, the window system gives the screen back its activation before Enter's run ends.
+  const auto messageThenBack = [&](Screen& screen) {
+    TellAndOk(screen);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&dialog);
+  };
   const auto stillThere = [&] {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.focusWidget(), dialog.height);
@@ -285,25 +291,26 @@ TEST_P(EditUnderProject, ARefusedTextStopsOkByEveryRouteAndStaysInItsFieldUntilM
                 QCoreApplication::processEvents();
                 stillThere();
                 EXPECT_EQ(told.size(), 2);
-                dialog.activateWindow();
-                screen.Press(Qt::Key_Return);  // Enter moves on only from a field that took its text
+                screen.Focus("Height");        // the window active again and the field tapped
+                screen.Press(Qt::Key_Return);  // Enter reads the field again and moves on only once it takes its text
                 stillThere();
-                EXPECT_EQ(told.size(), 2);
-                dialog.activateWindow();
+                EXPECT_EQ(told.size(), 3);
+                screen.Focus("Height");
                 dialog.other->setFocus();  // leaving the field reads it again, and it takes the focus back
                 QCoreApplication::processEvents();
                 stillThere();
-                EXPECT_EQ(told.size(), 3);
+                EXPECT_EQ(told.size(), 4);
                 screen.Focus("Height");
                 screen.TypeHere(form.TypedLength(1.65));  // mended
                 screen.Tap("OK");
               })
       .Expect("CPrompt", message)
       .Expect("CPrompt", message)
+      .Expect("CPrompt", messageThenBack)
       .Expect("CPrompt", message);
   EXPECT_EQ(dialog.DoModal(), IdOk);
   driver.Finish();
-  EXPECT_EQ(told, QStringList(3, "Not read: " + mistyped));
+  EXPECT_EQ(told, QStringList(4, "Not read: " + mistyped));
   EXPECT_EQ(dialog.accepted, 1);
   EXPECT_NEAR(form.Metres(dialog.taken), 1.65, 1e-6);
   EXPECT_FALSE(dialog.height->IsRefused());
