@@ -37,6 +37,7 @@
 #include "platform/base/user_prompt.h"
 #include "stakeout/stake_manager.h"
 #include "stakeout/ui/stake_bar.h"
+#include "ui/direction_fields.h"
 #include "units/survey_utility.h"
 
 #include <QPointer>
@@ -55,7 +56,11 @@ bool ChangesPoint(const Pnt& before, const Pnt& after) {
 /// The frame's side of the line selection bar: its picks, its point names and the requester it answers.
 class SelectLineHost : public QObject, public ISelectLineFrame, public IMapPickTarget {
  public:
-  SelectLineHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+  SelectLineHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame), m_shown(app.Units()) {
+    m_shown.showAgain = [this] {
+      if (m_bar) m_bar->ShowInfoAgain();
+    };
+  }
 
   void Attach(CSelectLineToolbar* bar) {
     m_bar = bar;
@@ -121,6 +126,8 @@ class SelectLineHost : public QObject, public ISelectLineFrame, public IMapPickT
 
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
+  /// The chosen line's length, shown again in the units in force when they change.
+  CDirectionFields m_shown;
   CSelectLineToolbar* m_bar = nullptr;
   std::unique_ptr<linear_info> m_drawing;  ///< The drawing's line picked last.
   LineRequester m_requester;
@@ -267,7 +274,12 @@ class PointToolHost : public QObject, public IPointToolFrame, public IMapPickTar
 /// point list, the store dialog, and the callback of the bar or tool that asked for a point (frame mode 9).
 class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPickTarget {
  public:
-  SelectPointHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+  SelectPointHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame), m_shown(app.Units()) {
+    // A bar not shown marks nothing on the map: it shows its point again as it starts.
+    m_shown.showAgain = [this] {
+      if (m_bar && m_bar->isVisible()) m_bar->Refresh();
+    };
+  }
 
   void Attach(CSelectPointToolbar* bar) {
     m_bar = bar;
@@ -332,6 +344,8 @@ class SelectPointHost : public QObject, public ISelectPointFrame, public IMapPic
  private:
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
+  /// The chosen point's coordinates, shown again in the units in force when they change.
+  CDirectionFields m_shown;
   CSelectPointToolbar* m_bar = nullptr;
   int m_savedMode = kModeTopo;
 };
@@ -395,7 +409,11 @@ class Control3DHost : public QObject, public I3DBarFrame {
 /// instrument for the turn.
 class MapToolbarHost : public QObject, public IMapToolbarFrame {
  public:
-  MapToolbarHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
+  MapToolbarHost(CQuenterlodeApp& app, CMainFrame& frame) : m_app(app), m_frame(frame), m_shown(app.Units()) {
+    m_shown.showAgain = [this] {
+      if (m_bar) m_bar->ShowReadout();
+    };
+  }
 
   void Attach(CMapToolbar* bar) {
     m_bar = bar;
@@ -452,6 +470,8 @@ class MapToolbarHost : public QObject, public IMapToolbarFrame {
 
   CQuenterlodeApp& m_app;
   CMainFrame& m_frame;
+  /// The bar's coordinates and running distance, shown again in the units in force when they change.
+  CDirectionFields m_shown;
   CMapToolbar* m_bar = nullptr;
   int m_savedMode = kModeTopo;
 };

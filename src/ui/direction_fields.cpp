@@ -25,7 +25,15 @@ int TypedPrecision(int unit) {
   }
 }
 
+/// Decimals that keep a typed distance to a thousandth of a millimetre in any decimal unit; the feet-inch
+/// units show sixteenths whatever is asked.
+constexpr int kTypedDistancePrecision = 6;
+
 }  // namespace
+
+int TypedAnglePrecision(const CSurveyUtility& units) {
+  return std::max(units.GetAnglePrecision(false), TypedPrecision(units.GetAngleUnit(false)));
+}
 
 CDirectionFields::CDirectionFields(const CSurveyUtility& units) : m_units(units) { WatchDirections(m_units, this); }
 
@@ -39,46 +47,76 @@ void CDirectionFields::AddAngle(CEditEx* field, std::function<bool()> holdsAngle
   if (field) m_angles.push_back({field, std::move(holdsAngle)});
 }
 
+void CDirectionFields::AddDistance(CEditEx* field, std::function<bool()> holdsDistance) {
+  if (field) m_distances.push_back({field, std::move(holdsDistance)});
+}
+
 void CDirectionFields::KeepDirectionsThrough(const std::function<void()>& change) {
+  enum class Kind { Direction, Angle, Distance };
   struct Shown {
     QPointer<CEditEx> field;
-    bool isAngle = false;
+    Kind kind = Kind::Direction;
     QString text;
     bool typed = false;  ///< typed and not taken, or refused
     bool refused = false;
-    std::optional<double> value;  ///< a north azimuth, or an angle, in decimal degrees
+    std::optional<double> value;  ///< a north azimuth or an angle in decimal degrees, or a distance
   };
   std::vector<Shown> shown;
-  const auto read = [&](CEditEx* field, bool isAngle) {
+  const auto read = [&](CEditEx* field, Kind kind) {
     Shown s;
     s.field = field;
-    s.isAngle = isAngle;
+    s.kind = kind;
     s.text = field->text();
     s.refused = field->IsRefused();
     s.typed = s.refused || s.text != field->CommittedText();
     // Read as the units stand before the change, with no message and no recall: a recall names its
     // value in any units, and a refused text stays refused.
-    if (!s.refused)
-      s.value = isAngle ? m_units.ParseAngle(s.text, 0, 0, false, nullptr, false, false, true)
-                        : m_units.ParseDirection(s.text, false, nullptr, false);
+    if (s.refused) {
+    } else if (kind == Kind::Distance) {
+      s.value = m_units.ParseDistance(s.text, 0, 0, false, nullptr, false, true);
+    } else if (kind == Kind::Angle) {
+      s.value = m_units.ParseAngle(s.text, 0, 0, false, nullptr, false, false, true);
+    } else {
+      s.value = m_units.ParseDirection(s.text, false, nullptr, false);
+    }
     shown.push_back(std::move(s));
   };
   for (const QPointer<CEditEx>& field : m_fields)
-    if (field) read(field, false);
-  const int angleUnit = m_units.GetAngleUnit(false);
-  for (const AngleField& angle : m_angles)
-    if (angle.field && (!angle.holdsAngle || angle.holdsAngle())) read(angle.field, true);
+    if (field) read(field, Kind::Direction);
+  const int angleUnit = m_units.GetAngleUnit(false), directionType = m_units.GetDirectionType(false),
+            distanceUnit = m_units.GetDistanceUnit(false);
+  for (const HeldField& angle : m_angles)
+    if (angle.field && (!angle.holds || angle.holds())) read(angle.field, Kind::Angle);
+  for (const HeldField& distance : m_distances)
+    if (distance.field && (!distance.holds || distance.holds())) read(distance.field, Kind::Distance);
   if (keepHeld)
     keepHeld(change);
   else
     change();
-  // An angle is the same in any direction type: its field is left as it stands unless the unit changed.
-  if (m_units.GetAngleUnit(false) == angleUnit) std::erase_if(shown, [](const Shown& s) { return s.isAngle; });
+  // An angle is the same in any direction type, a direction in any distance unit or precision, a distance
+  // in any angle unit or direction type: a field whose form did not change keeps its text, typed or not.
+  const bool anglesChanged = m_units.GetAngleUnit(false) != angleUnit;
+  const bool directionsChanged = anglesChanged || m_units.GetDirectionType(false) != directionType;
+  const bool distancesChanged = m_units.GetDistanceUnit(false) != distanceUnit;
+  for (Shown& s : shown)
+    if (!(s.kind == Kind::Angle ? anglesChanged : s.kind == Kind::Distance ? distancesChanged : directionsChanged))
+      s.value.reset();
   // A field's text may be all the screen keeps of its value: shown again finely, then shown by the
   // screen from what it holds.
-  const int precision = std::max(m_units.GetAnglePrecision(false), TypedPrecision(m_units.GetAngleUnit(false)));
+  const int precision = TypedAnglePrecision(m_units);
   const auto format = [&](const Shown& s) {
-    return s.isAngle ? m_units.FormatAngle(*s.value, 0, 0, 0, precision) : m_units.FormatDirection(*s.value, precision);
+    switch (s.kind) {
+      case Kind::Angle:
+        return m_units.FormatAngle(*s.value, 0, 0, 0, precision);
+      case Kind::Distance: {
+        DistanceFormat fine;
+        fine.precision = std::max(m_units.GetDistancePrecision(false), kTypedDistancePrecision);
+        return m_units.FormatDistance(*s.value, fine);
+      }
+      case Kind::Direction:
+        break;
+    }
+    return m_units.FormatDirection(*s.value, precision);
   };
   for (const Shown& s : shown)
     if (s.field && !s.typed && s.value) s.field->SetText(format(s));

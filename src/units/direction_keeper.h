@@ -1,10 +1,12 @@
 #pragma once
 
-/// What an open screen shows or holds in the form that the project shows directions (a typed azimuth, a
-/// bearing, a setup's backsight azimuth held as shown). The unit services make every change of the current
-/// angle unit or direction type through `KeepDirectionsThrough`, inside each keeper that watches them, so
-/// that the keeper reads what it shows before the change and shows it again the new way after: the same
-/// directions, whichever screen or file changed the units.
+/// What an open screen shows or holds in the units of the project: a typed azimuth or bearing, a setup's
+/// backsight azimuth held as shown, a result written as text (an inverse, a readout, a grid of values). The
+/// unit services make every change of the current distance unit, angle unit, direction type or either
+/// precision through `KeepDirectionsThrough`, inside each keeper that watches them, so that the keeper reads
+/// what it shows before the change and shows it again the new way after: the same directions and values,
+/// whichever screen or file changed the units. Distances and coordinates are held in the project's unit, so
+/// a result worked from them is worked again, or shown again from what it holds.
 
 #include <functional>
 
@@ -22,6 +24,6 @@ class IDirectionKeeper {
 void WatchDirections(const CSurveyUtility& units, IDirectionKeeper* keeper);
 void UnwatchDirections(const CSurveyUtility& units, IDirectionKeeper* keeper);
 
-/// Runs `change`, a change of the current angle unit or direction type of `units`, inside every keeper that
-/// watches them.
+/// Runs `change`, a change of the current units, direction type or precisions of `units`, inside every keeper
+/// that watches them.
 void KeepDirectionsThrough(const CSurveyUtility& units, const std::function<void()>& change);

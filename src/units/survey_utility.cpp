@@ -131,41 +131,48 @@ void CSurveyUtility::SetDistanceUnit(int unit, bool isDefault) {
     DefaultDistanceUnit = unit;
     return;
   }
-  DistanceUnit = unit;
-  switch (unit) {
-    case kMetre:
-      m_keptCoordinateUnit = 2;
-      break;
-    case kFootIntl:
-    case kFeetInchIntl:
-      m_keptCoordinateUnit = 0;
-      break;
-    case kFootUs:
-    case kFeetInchUs:
-      m_keptCoordinateUnit = 1;
-      break;
-    default:
-      break;
-  }
-  if (m_surveyState) crds_setUnits(*m_surveyState, m_keptCoordinateUnit);
-  switch (unit) {
-    case kMetre:
-      AreaUnit = kSquareMetre;
-      VolumeUnit = kCubicMetre;
-      break;
-    case kFootIntl:
-    case kFeetInchIntl:
-      AreaUnit = kSquareFootIntl;
-      VolumeUnit = kCubicFootIntl;
-      break;
-    case kFootUs:
-    case kFeetInchUs:
-      AreaUnit = kSquareFootUs;
-      VolumeUnit = kCubicFootUs;
-      break;
-    default:
-      break;
-  }
+  // What the screens show of distances is shown again after a change (units/direction_keeper.h).
+  const auto set = [&] {
+    DistanceUnit = unit;
+    switch (unit) {
+      case kMetre:
+        m_keptCoordinateUnit = 2;
+        break;
+      case kFootIntl:
+      case kFeetInchIntl:
+        m_keptCoordinateUnit = 0;
+        break;
+      case kFootUs:
+      case kFeetInchUs:
+        m_keptCoordinateUnit = 1;
+        break;
+      default:
+        break;
+    }
+    if (m_surveyState) crds_setUnits(*m_surveyState, m_keptCoordinateUnit);
+    switch (unit) {
+      case kMetre:
+        AreaUnit = kSquareMetre;
+        VolumeUnit = kCubicMetre;
+        break;
+      case kFootIntl:
+      case kFeetInchIntl:
+        AreaUnit = kSquareFootIntl;
+        VolumeUnit = kCubicFootIntl;
+        break;
+      case kFootUs:
+      case kFeetInchUs:
+        AreaUnit = kSquareFootUs;
+        VolumeUnit = kCubicFootUs;
+        break;
+      default:
+        break;
+    }
+  };
+  if (unit == DistanceUnit)
+    set();
+  else
+    KeepDirectionsThrough(*this, set);
 }
 
 int CSurveyUtility::GetDistanceUnit(bool isDefault) const { return isDefault ? DefaultDistanceUnit : DistanceUnit; }
@@ -219,7 +226,11 @@ int CSurveyUtility::GetDirectionType(bool isDefault) const { return isDefault ? 
 
 void CSurveyUtility::SetDistancePrecision(int precision, bool isDefault) {
   if (precision < 0) precision = GetDefaultDistancePrecision(kCurrentUnit);
-  (isDefault ? DefaultDistancePrecision : DistancePrecision) = precision;
+  if (isDefault) {
+    DefaultDistancePrecision = precision;
+    return;
+  }
+  if (precision != DistancePrecision) KeepDirectionsThrough(*this, [&] { DistancePrecision = precision; });
 }
 
 int CSurveyUtility::GetDistancePrecision(bool isDefault) const {
@@ -228,7 +239,11 @@ int CSurveyUtility::GetDistancePrecision(bool isDefault) const {
 
 void CSurveyUtility::SetAnglePrecision(int precision, bool isDefault) {
   if (precision < 0) precision = GetDefaultAnglePrecision(kCurrentUnit);
-  (isDefault ? DefaultAnglePrecision : AnglePrecision) = precision;
+  if (isDefault) {
+    DefaultAnglePrecision = precision;
+    return;
+  }
+  if (precision != AnglePrecision) KeepDirectionsThrough(*this, [&] { AnglePrecision = precision; });
 }
 
 int CSurveyUtility::GetAnglePrecision(bool isDefault) const {

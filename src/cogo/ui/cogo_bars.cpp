@@ -116,7 +116,16 @@ QString Direction(ICogoHost& host, double azimuth) { return cogo::CogoReport::Di
 
 // ---- The bar frame -------------------------------------------------------------------------------------
 
-CCogoBar::CCogoBar(ICogoHost& host, const QString& helpTopic, QWidget* parent) : CKWToolbar(parent), m_host(host) {
+CCogoBar::CCogoBar(ICogoHost& host, const QString& helpTopic, QWidget* parent)
+    : CKWToolbar(parent), m_host(host), m_directions(host.Units()) {
+  // An answer is worked from the stored points and the fields, in the units in force: a change of them
+  // works it again. A bar not shown marks nothing on the map and forgets its answer until it starts again.
+  m_directions.showAgain = [this] {
+    if (isVisible())
+      Recompute();
+    else
+      ForgetAnswer();
+  };
   SetHelpTopic(helpTopic);
   m_answer = new QLabel(this);
   m_answer->setWordWrap(true);
@@ -194,6 +203,8 @@ void CCogoBar::SetFieldVisible(QWidget* field, bool visible) {
   Layout();
   updateGeometry();
 }
+
+void CCogoBar::ForgetAnswer() { SetAnswer({}); }
 
 void CCogoBar::ClearFields() {
   for (const Row& row : m_rows)
@@ -339,6 +350,12 @@ void CInverseToolbar::Recompute() {
         QSprintf(text::CogoResultHeight, Distance(m_host, result.dElevation), Distance(m_host, result.slopeDistance));
   SetAnswer(answer);
   m_host.ShowOnMap({*from, *to}, false);
+}
+
+void CInverseToolbar::ForgetAnswer() {
+  m_firstText.clear();
+  m_secondText.clear();
+  CCogoBar::ForgetAnswer();
 }
 
 void CInverseToolbar::OnButton(int id) {
@@ -603,8 +620,7 @@ CTravIntersect::CTravIntersect(ICogoHost& host, QWidget* parent)
       m_distanceA(AddValueField(text::CogoDistanceA)),
       m_pointB(AddPointField(text::CogoPointB)),
       m_directionB(AddValueField(text::CogoDirectionB)),
-      m_distanceB(AddValueField(text::CogoDistanceB)),
-      m_directions(host.Units()) {
+      m_distanceB(AddValueField(text::CogoDistanceB)) {
   setObjectName(QStringLiteral("CTravIntersect"));
   m_directions.Add(m_directionA);
   m_directions.Add(m_directionB);
@@ -785,21 +801,22 @@ void CAreaToolbar::ShowFigure(const QString& name, Failure failure, const cogo::
   m_figure = name;
   m_figureFailure = failure;
   m_figureResult = result;
-  if (failure != Failure::None) {
-    SetFailure(failure);
-    m_host.ShowOnMap({}, false);
-    return;
-  }
-  SetAnswer(QSprintf(text::CogoFigureArea, name) + QStringLiteral("   ") +
+  ShowFigureAnswer();
+  m_host.ShowOnMap(failure != Failure::None ? std::vector<Pnt>{} : vertices, failure == Failure::None);
+}
+
+void CAreaToolbar::ShowFigureAnswer() {
+  if (m_figureFailure != Failure::None) return SetFailure(m_figureFailure);
+  SetAnswer(QSprintf(text::CogoFigureArea, m_figure) + QStringLiteral("   ") +
             QSprintf(text::CogoResultArea,
-                     m_host.Units().FormatArea(result.area, m_host.Units().GetAreaUnit(), units::kCurrentUnit),
-                     Distance(m_host, result.perimeter)));
-  m_host.ShowOnMap(vertices, true);
+                     m_host.Units().FormatArea(m_figureResult.area, m_host.Units().GetAreaUnit(), units::kCurrentUnit),
+                     Distance(m_host, m_figureResult.perimeter)));
 }
 
 void CAreaToolbar::Recompute() {
   Button(kUndo)->setEnabled(!m_points.empty());
-  if (!m_figure.isEmpty()) return;
+  // A figure's answer is held as the map gave it: shown again, its marks left as they stand.
+  if (!m_figure.isEmpty()) return ShowFigureAnswer();
   std::vector<cogo::AreaVertex> vertices;
   for (const Pnt& point : m_points) vertices.push_back({point, cogo::VertexKind::Corner});
   cogo::AreaResult result;

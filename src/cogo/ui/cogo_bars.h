@@ -71,8 +71,13 @@ class CCogoBar : public CKWToolbar {
   void Layout();
   /// Empties the fields (and the map marks) for a new start.
   void ClearFields();
+  /// Forgets the answer of a bar that is not shown, which works it again when it starts.
+  virtual void ForgetAnswer();
 
   ICogoHost& m_host;
+  /// The bar's direction fields, kept as typed through a change of the units, after which the bar works its
+  /// answer again.
+  CDirectionFields m_directions;
 
  private:
   struct Row {
@@ -113,6 +118,7 @@ class CInverseToolbar : public CCogoBar {
 
  protected:
   void OnButton(int id) override;
+  void ForgetAnswer() override;
 
  private:
   CEditEx* m_from;
@@ -217,8 +223,6 @@ class CTravIntersect : public CCogoBar {
   CEditEx* m_pointB;
   CEditEx* m_directionB;
   CEditEx* m_distanceB;
-  /// The directions are kept as typed, in their fields alone.
-  CDirectionFields m_directions;
   std::vector<Pnt> m_answers;
   int m_chosen = 0;
 };
@@ -241,6 +245,8 @@ class CAreaToolbar : public CCogoBar {
   void OnButton(int id) override;
 
  private:
+  /// The area and perimeter of the figure tapped.
+  void ShowFigureAnswer();
   std::vector<Pnt> m_points;
   QString m_figure;
   cogo::Failure m_figureFailure = cogo::Failure::TooFewPoints;

@@ -49,7 +49,11 @@ QString FailureMessage(Failure failure) {
 
 // ---- Area ------------------------------------------------------------------------------------------------
 
-CAreaCalcDlg::CAreaCalcDlg(ICogoHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CAreaCalcDlg::CAreaCalcDlg(ICogoHost& host, QWidget* parent) : CKWDialog(parent), m_host(host), m_shown(host.Units()) {
+  // A dialog not shown marks nothing on the map: it works its answer again as it opens.
+  m_shown.showAgain = [this] {
+    if (isVisible()) Recompute();
+  };
   SetTitle(CLoadStr(text::CogoAreaTitle));
   SetHelpTopic(QStringLiteral("Area.htm"));
   SetButtonMode(ButtonMode::OkCancel);

@@ -55,6 +55,8 @@ class CAreaCalcDlg : public CKWDialog {
   void FillList();
 
   ICogoHost& m_host;
+  /// The answer, worked again when the units change while the dialog shows.
+  CDirectionFields m_shown;
   std::vector<Vertex> m_vertices;
   CEditEx* m_name = nullptr;
   QComboBox* m_kind = nullptr;

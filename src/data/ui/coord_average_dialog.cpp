@@ -14,7 +14,14 @@
 
 CCoordAveragerDlg::CCoordAveragerDlg(CSvPnts& store, CSurveyUtility& units, IStorePointHost& storeHost, CTDSRaw* raw,
                                      QWidget* parent)
-    : CKWDialog(parent), m_store(store), m_units(units), m_storeHost(storeHost), m_raw(raw), m_averager(store) {
+    : CKWDialog(parent),
+      m_store(store),
+      m_units(units),
+      m_storeHost(storeHost),
+      m_raw(raw),
+      m_averager(store),
+      m_shown(units) {
+  m_shown.showAgain = [this] { Recompute(); };
   SetTitle(CLoadStr(text::AverageTitle));
   SetButtonMode(ButtonMode::OkCancel);
   SetOkButton(CLoadStr(text::StakeStore));

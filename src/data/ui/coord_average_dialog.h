@@ -6,6 +6,7 @@
 
 #include "data/coord_averager.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 class CGridCtrl;
 class CTDSRaw;
@@ -42,6 +43,8 @@ class CCoordAveragerDlg : public CKWDialog {
   IStorePointHost& m_storeHost;
   CTDSRaw* m_raw;
   CCoordAverager m_averager;
+  /// The spreads and the mean, shown again in the units in force when they change.
+  CDirectionFields m_shown;
   CGridCtrl* m_grid = nullptr;
   QLabel* m_results[3] = {};
   int m_storedCount = 0;

@@ -71,7 +71,7 @@ void FitBar(QWidget& bar, CBtn* const* buttons, int count) {
 
 CLinePartitionToolbar::CLinePartitionToolbar(CSurveyUtility& units, CFigures& figures, ILineToolHost& host,
                                              QWidget* parent)
-    : CKWToolbar(parent), m_units(units), m_figures(figures), m_host(host) {
+    : CKWToolbar(parent), m_units(units), m_figures(figures), m_host(host), m_shown(units) {
   setObjectName(QStringLiteral("CLinePartitionToolbar"));
   SetHelpTopic(QStringLiteral("partition.htm"));
   QGridLayout* grid = MakeGrid(this);
@@ -85,6 +85,12 @@ CLinePartitionToolbar::CLinePartitionToolbar(CSurveyUtility& units, CFigures& fi
   m_kindList->AddItem(CLoadStr(text::PartitionSpacing), static_cast<int>(PartitionKind::Spacing));
   m_valueLabel = MakeBarLabel(text::PartitionCountLabel, row);
   m_valueField = MakeBarField(kTextFieldMode, this, m_valueLabel, row);
+  // The spacing is a distance, the count a plain number.
+  m_shown.AddDistance(m_valueField, [this] { return m_kind == PartitionKind::Spacing; });
+  m_shown.showAgain = [this] {
+    if (m_kind == PartitionKind::Spacing) m_valueField->SetText(m_units.FormatDistance(m_spacing));
+    if (isVisible()) ShowStatus();
+  };
   m_buttons[0] = MakeButton(row, kStore, icon::Store.id, icon::StoreDisabled.id, text::PartitionStore);
   m_buttons[1] = MakeButton(row, kClose, icon::CancelSmall.id, 0, text::LineToolClose);
   new CTypingGate(*this);
@@ -167,15 +173,19 @@ void CLinePartitionToolbar::Refresh() {
   segment_pnt* vertex = Segment();
   m_points = vertex ? PartitionSegment(m_figures, vertex, m_kind, m_kind == PartitionKind::Count ? m_count : m_spacing)
                     : std::vector<Pnt>{};
-  if (vertex && m_host.MapView()) {
-    const segment_pnt* end = CFigures::GetSegmentEndVertex(vertex);
-    m_host.MapView()->SetStatusText(
-        QSprintf(text::PartitionStatus, vertex->pnt.name, end ? end->pnt.name : QString(),
-                 m_units.FormatDistance(m_figures.GetSegmentLength(vertex, true)), static_cast<int>(m_points.size())),
-        0);
-  }
+  ShowStatus();
   Button(kStore)->setEnabled(!m_points.empty());
   Redraw();
+}
+
+void CLinePartitionToolbar::ShowStatus() {
+  segment_pnt* vertex = Segment();
+  if (!vertex || !m_host.MapView()) return;
+  const segment_pnt* end = CFigures::GetSegmentEndVertex(vertex);
+  m_host.MapView()->SetStatusText(
+      QSprintf(text::PartitionStatus, vertex->pnt.name, end ? end->pnt.name : QString(),
+               m_units.FormatDistance(m_figures.GetSegmentLength(vertex, true)), static_cast<int>(m_points.size())),
+      0);
 }
 
 void CLinePartitionToolbar::Redraw(bool eraseOnly) {
@@ -226,7 +236,7 @@ void CLinePartitionToolbar::ApplyScaling() {
 // ---- The offset bar ----
 
 COffsetToolbar::COffsetToolbar(CSurveyUtility& units, CFigures& figures, ILineToolHost& host, QWidget* parent)
-    : CKWToolbar(parent), m_units(units), m_figures(figures), m_host(host) {
+    : CKWToolbar(parent), m_units(units), m_figures(figures), m_host(host), m_shown(units) {
   setObjectName(QStringLiteral("COffsetToolbar"));
   SetHelpTopic(QStringLiteral("Offset_Tool.htm"));
   QGridLayout* grid = MakeGrid(this);
@@ -238,6 +248,13 @@ COffsetToolbar::COffsetToolbar(CSurveyUtility& units, CFigures& figures, ILineTo
   m_pointLabel = MakeBarLabel(text::OffsetPointLabel, row);
   m_pointField = MakeBarField(kPointFieldMode, this, m_pointLabel, row);
   m_readout = new QLabel(row);
+  m_shown.AddDistance(m_stationField);
+  m_shown.AddDistance(m_offsetField);
+  m_shown.showAgain = [this] {
+    m_stationField->SetText(m_units.FormatDistance(m_station));
+    m_offsetField->SetText(m_units.FormatDistance(m_offset));
+    m_readout->setText(Readout());
+  };
   m_readout->setWordWrap(true);
   m_readout->setSizePolicy(QSizePolicy::Ignored, m_readout->sizePolicy().verticalPolicy());
   m_buttons[0] = MakeButton(row, kStore, icon::Store.id, icon::StoreDisabled.id, text::OffsetStore);

@@ -9,6 +9,7 @@
 #include "linework/line_tools.h"
 #include "platform/survey/pnt.h"
 #include "platform/widgets/toolbar.h"
+#include "ui/direction_fields.h"
 
 #include <QString>
 
@@ -77,11 +78,15 @@ class CLinePartitionToolbar : public CKWToolbar {
   [[nodiscard]] segment_pnt* Segment() const;
   void ValueTyped(const QString& typed);
   void Refresh();
+  /// The segment's ends, length and count of points on the map's status line.
+  void ShowStatus();
   void Redraw(bool eraseOnly = false);
 
   CSurveyUtility& m_units;
   CFigures& m_figures;
   ILineToolHost& m_host;
+  /// The spacing and the segment's length, shown again in the units in force when they change.
+  CDirectionFields m_shown;
   int m_figureId = 0;
   int m_vertexIndex = 0;
   QString m_startName;
@@ -143,6 +148,8 @@ class COffsetToolbar : public CKWToolbar {
   CSurveyUtility& m_units;
   CFigures& m_figures;
   ILineToolHost& m_host;
+  /// The station, the offset and the readout, shown again in the units in force when they change.
+  CDirectionFields m_shown;
   int m_figureId = 0;
   std::unique_ptr<linear_info> m_drawingLine;
   double m_station = 0;  ///< project unit, kept between uses

@@ -63,19 +63,28 @@ void CMapToolbar::SetPoint(const Pnt* point) {
   if (point) m_current = *point;
   m_view.Model().ClearBitmapMarkers(kLayer);
   Mark(m_current);
-  m_coordinates->setText(QSprintf(text::MapToolbarCoordinates, m_frame.CoordinateLabel(0),
-                                  m_frame.FormatCoordinate(m_current, 0), m_frame.CoordinateLabel(1),
-                                  m_frame.FormatCoordinate(m_current, 1)));
+  m_pointShown = true;
   // Only two known points make a leg: an unknown one adds no line and nothing to the sum.
   if (measuring && m_previous.IsDefined() && m_current.IsDefined()) {
     Mark(m_previous);
     m_view.Model().DrawConstructionLine(&m_previous, &m_current, 5, 1, 0);
     m_running += dist(m_previous, m_current);
-    m_measure->setText(QSprintf(text::MapToolbarRunning, m_frame.FormatDistance(m_running),
-                                m_frame.FormatDirection(azm(m_previous, m_current))));
+    m_legAzimuth = azm(m_previous, m_current);
+    m_legShown = true;
   }
+  ShowReadout();
   m_view.Update(0);
   Refresh();
+}
+
+void CMapToolbar::ShowReadout() {
+  if (m_pointShown)
+    m_coordinates->setText(QSprintf(text::MapToolbarCoordinates, m_frame.CoordinateLabel(0),
+                                    m_frame.FormatCoordinate(m_current, 0), m_frame.CoordinateLabel(1),
+                                    m_frame.FormatCoordinate(m_current, 1)));
+  if (m_legShown)
+    m_measure->setText(
+        QSprintf(text::MapToolbarRunning, m_frame.FormatDistance(m_running), m_frame.FormatDirection(m_legAzimuth)));
   Layout();
 }
 
@@ -91,6 +100,7 @@ void CMapToolbar::OnMeasure() {
   m_view.Model().ClearConstructionLines(0);
   m_view.Update(0);
   m_running = 0;
+  m_legShown = false;
   m_measure->clear();
 }
 

@@ -55,6 +55,8 @@ class CMapToolbar : public CKWToolbar {
   void OnStore();
   void OnClose();
   void Refresh();
+  /// Shows the coordinates and the running distance again, in the units in force.
+  void ShowReadout();
   [[nodiscard]] CBtn* Button(int id) const;
   [[nodiscard]] double RunningDistance() const { return m_running; }
   [[nodiscard]] QString CoordinateLine() const;
@@ -80,5 +82,8 @@ class CMapToolbar : public CKWToolbar {
   QLabel* m_measure = nullptr;
   Pnt m_previous;
   double m_running = 0;
+  double m_legAzimuth = 0;  ///< of the last leg measured, while the running distance shows
+  bool m_legShown = false;
+  bool m_pointShown = false;
   Pnt m_current;
 };

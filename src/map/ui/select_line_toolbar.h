@@ -58,6 +58,8 @@ class CSelectLineToolbar : public CKWToolbar {
 
   /// The line handed back: the chosen figure after accept, null after cancel.
   [[nodiscard]] linear_info* GetResult() const { return m_figure; }
+  /// Shows the chosen line's length again, in the units in force.
+  void ShowInfoAgain() { UpdateInfo(); }
   [[nodiscard]] segment_pnt* ChosenSegment() const { return m_segment; }
 
   /// Records `figure` and its vertex `segment` as the chosen line, as a line staked from the line command bar

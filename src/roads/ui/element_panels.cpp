@@ -14,15 +14,19 @@
 #include "platform/widgets/hidpi.h"
 #include "platform/widgets/icons.h"
 #include "ui/combo.h"
+#include "ui/direction_fields.h"
 #include "ui/prompt.h"
 #include "units/survey_utility.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -36,6 +40,9 @@ constexpr int kConstructionGroup = 98;
 constexpr int kMarkerStart = 1443;
 constexpr int kMarkerEnd = 1445;
 constexpr int kMarkerJoint = 521;
+/// Decimals that keep a typed distance to a thousandth of a millimetre or better in any unit but the
+/// feet and inches, which show sixteenths.
+constexpr int kTypedDistanceDecimals = 6;
 
 QString Distance(const CSurveyUtility& units, double value) {
   return IsDefined(value) && std::isfinite(value) ? units.FormatDistance(value) : QString();
@@ -124,6 +131,91 @@ CValueGrid::CValueGrid(QWidget* parent) : QWidget(parent), m_grid(new CGridCtrl(
   });
 }
 
+CValueGrid::~CValueGrid() {
+  if (m_units) UnwatchDirections(*m_units, this);
+}
+
+void CValueGrid::ShowAgainThroughUnitChanges(const CSurveyUtility& units, std::function<RowValue(int row)> rowValue,
+                                             std::function<void()> showAgain) {
+  if (m_units) UnwatchDirections(*m_units, this);
+  m_units = &units;
+  m_rowValue = std::move(rowValue);
+  m_showAgain = std::move(showAgain);
+  WatchDirections(units, this);
+}
+
+void CValueGrid::KeepDirectionsThrough(const std::function<void()>& change) {
+  const CSurveyUtility& units = *m_units;
+  // The cell open for typing as the units stand before the change: what it holds, and what was typed over
+  // it. A cell open on a text its handler refused keeps that text, as the grid keeps it.
+  const QModelIndex cell = m_grid->currentIndex();
+  const QPointer<QLineEdit> editor = m_grid->IsEditRefused() || !cell.isValid() || cell.column() != 1
+                                         ? nullptr
+                                         : qobject_cast<QLineEdit*>(m_grid->indexWidget(cell));
+  const int row = cell.row() + 1;
+  const QString typedText = editor ? editor->text() : QString();
+  const bool typed = editor && typedText != m_grid->GetItemText(row, 1);
+  const RowValue kind = editor && m_rowValue ? m_rowValue(row - 1) : RowValue::Other;
+  // Read with no message and no recall: a recall names its value in any units.
+  std::optional<double> value;
+  if (typed) switch (kind) {
+      case RowValue::Distance:
+        value = units.ParseDistance(typedText, 0, 0, false, nullptr, false, true);
+        break;
+      case RowValue::Station:
+        value = units.ParseDistance(typedText, 0, 0, false, nullptr, false, false);
+        break;
+      case RowValue::Angle:
+        value = units.ParseAngle(typedText, 0, 0, false, nullptr, false, false, true);
+        break;
+      case RowValue::Direction:
+        value = units.ParseDirection(typedText, false, nullptr, false);
+        break;
+      case RowValue::Other:
+        break;
+    }
+  const int distanceUnit = units.GetDistanceUnit(false), angleUnit = units.GetAngleUnit(false),
+            directionType = units.GetDirectionType(false);
+  change();
+  if (m_showAgain) m_showAgain();
+  if (!editor) return;
+  const auto show = [&](const QString& text) {
+    editor->setText(text);
+    editor->selectAll();
+  };
+  if (!typed) {
+    // Nothing typed yet: the cell shows its value the new way, ready to be typed over.
+    show(m_grid->GetItemText(row, 1));
+    return;
+  }
+  // A typed value whose row is now shown another way is shown that way, finely enough to lose nothing of it;
+  // what does not read stays as typed.
+  const bool distancesChanged = units.GetDistanceUnit(false) != distanceUnit;
+  const bool anglesChanged = units.GetAngleUnit(false) != angleUnit;
+  QString text = typedText;
+  if (value) switch (kind) {
+      case RowValue::Distance:
+      case RowValue::Station:
+        if (distancesChanged) {
+          DistanceFormat format;
+          format.mode = kind == RowValue::Station ? 1 : 0;
+          format.precision = std::max(units.GetDistancePrecision(false), kTypedDistanceDecimals);
+          text = units.FormatDistance(*value, format);
+        }
+        break;
+      case RowValue::Angle:
+        if (anglesChanged) text = units.FormatAngle(*value, 0, 0, 0, TypedAnglePrecision(units));
+        break;
+      case RowValue::Direction:
+        if (anglesChanged || units.GetDirectionType(false) != directionType)
+          text = units.FormatDirection(*value, TypedAnglePrecision(units));
+        break;
+      case RowValue::Other:
+        break;
+    }
+  show(text);
+}
+
 void CValueGrid::SetLabels(const QStringList& labels, int labelWidth) {
   m_grid->DeleteAllRows();
   m_grid->SetColumns({QString(), QString()});
@@ -167,12 +259,27 @@ int CValueGrid::RowCount() const { return m_grid->GetRowCount(); }
 // ---------------------------------------------------------------------------------------------------------
 // CLineEditor
 
-CLineEditor::CLineEditor(IRoadHost& host, QWidget* parent)
-    : CKWDialog(parent), m_host(host), m_directions(host.Units()) {
-  m_directions.showAgain = [this] { FillGrid(); };
+CLineEditor::CLineEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
   SetTitle(CLoadStr(text::LineEditorTitle));
   SetHelpTopic(QStringLiteral("manual_entry_line.htm"));
   m_values = new CValueGrid(this);
+  m_values->ShowAgainThroughUnitChanges(
+      host.Units(),
+      [](int row) {
+        switch (row) {
+          case kDirection:
+            return RowValue::Direction;
+          case kLength:
+          case kEndNorthing:
+          case kEndEasting:
+            return RowValue::Distance;
+          case kEndStation:
+            return RowValue::Station;
+          default:
+            return RowValue::Other;
+        }
+      },
+      [this] { FillGrid(); });
   m_values->SetLabels(Labels({text::LineStartStation, text::LineStartName, text::LineStartNorthing,
                               text::LineStartEasting, text::LineDirection, text::LineLength, text::LineEndNorthing,
                               text::LineEndEasting, text::LineEndStation, text::LineEndName}),
@@ -318,9 +425,7 @@ void CLineEditor::Close() {
 // ---------------------------------------------------------------------------------------------------------
 // CCurveEditor
 
-CCurveEditor::CCurveEditor(IRoadHost& host, QWidget* parent)
-    : CKWDialog(parent), m_host(host), m_directions(host.Units()) {
-  m_directions.showAgain = [this] { FillGrid(); };
+CCurveEditor::CCurveEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
   SetTitle(CLoadStr(text::CurveCalculatorTitle));
   SetHelpTopic(QStringLiteral("curve_calculator.htm"));
   auto* body = new QWidget(this);
@@ -332,6 +437,32 @@ CCurveEditor::CCurveEditor(IRoadHost& host, QWidget* parent)
     m_cboMethod->AddItem(CLoadStr(method.name), static_cast<std::intptr_t>(method.mask));
   layout->addWidget(m_cboMethod);
   m_values = new CValueGrid(body);
+  m_values->ShowAgainThroughUnitChanges(
+      host.Units(),
+      [](int row) {
+        switch (row) {
+          case roads::kCurveRowLength:
+          case roads::kCurveRowRadius:
+          case roads::kCurveRowChord:
+          case roads::kCurveRowCenterNorthing:
+          case roads::kCurveRowCenterEasting:
+          case roads::kCurveRowStartNorthing:
+          case roads::kCurveRowStartEasting:
+          case roads::kCurveRowEndNorthing:
+          case roads::kCurveRowEndEasting:
+            return RowValue::Distance;
+          case roads::kCurveRowDelta:
+          case roads::kCurveRowDegreeArc:
+          case roads::kCurveRowDegreeChord:
+            return RowValue::Angle;
+          case roads::kCurveRowStartDir:
+          case roads::kCurveRowEndDir:
+            return RowValue::Direction;
+          default:
+            return RowValue::Other;
+        }
+      },
+      [this] { FillGrid(); });
   layout->addWidget(m_values, 1);
   connect(m_cboMethod, &CComboEx::SelectionChanged, this, &CCurveEditor::OnMethodChanged);
   connect(m_values, &CValueGrid::ValueEdited, this, &CCurveEditor::OnValueEdited);
@@ -689,11 +820,17 @@ void CCurveEditor::Close(bool accepted) {
 // ---------------------------------------------------------------------------------------------------------
 // CSCSEditor
 
-CSCSEditor::CSCSEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host), m_directions(host.Units()) {
-  m_directions.showAgain = [this] { FillGrid(); };
+CSCSEditor::CSCSEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
   SetTitle(CLoadStr(text::ScsTitle));
   SetHelpTopic(QStringLiteral("manual_entry_spiral_curve_spiral.htm"));
   m_values = new CValueGrid(this);
+  m_values->ShowAgainThroughUnitChanges(
+      host.Units(),
+      [](int row) {
+        return row == kSpiralIn || row == kSpiralOut || row == kRadius || row == kCurveLength ? RowValue::Distance
+                                                                                              : RowValue::Other;
+      },
+      [this] { FillGrid(); });
   m_values->SetLabels(
       Labels({text::ScsRotation, text::ScsSpiralInLength, text::ScsSpiralOutLength, text::ScsRadius,
               text::ScsCurveLength, text::ScsTsStation, text::ScsTsNorthing, text::ScsTsEasting, text::ScsTsDirection,
@@ -854,12 +991,17 @@ void CSCSEditor::Close(bool accepted) {
 // ---------------------------------------------------------------------------------------------------------
 // CSpiralEditor
 
-CSpiralEditor::CSpiralEditor(IRoadHost& host, QWidget* parent)
-    : CKWDialog(parent), m_host(host), m_directions(host.Units()) {
-  m_directions.showAgain = [this] { FillGrid(); };
+CSpiralEditor::CSpiralEditor(IRoadHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
   SetTitle(CLoadStr(text::SpiralTitle));
   SetHelpTopic(QStringLiteral("manual_entry_spiral.htm"));
   m_values = new CValueGrid(this);
+  // A radius typed as the word for infinite does not read as a distance, and stays as typed.
+  m_values->ShowAgainThroughUnitChanges(
+      host.Units(),
+      [](int row) {
+        return row == kRadiusStart || row == kRadiusEnd || row == kLength ? RowValue::Distance : RowValue::Other;
+      },
+      [this] { FillGrid(); });
   m_values->SetLabels(
       Labels({text::SpiralRotation, text::SpiralRadiusStart, text::SpiralRadiusEnd, text::SpiralLength,
               text::SpiralTheta, text::SpiralStartStation, text::SpiralStartNorthing, text::SpiralStartEasting,

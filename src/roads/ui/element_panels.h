@@ -9,6 +9,7 @@
 #include "landxml/alignment.h"
 #include "ui/dialog.h"
 #include "ui/direction_fields.h"
+#include "units/direction_keeper.h"
 
 #include <functional>
 #include <memory>
@@ -29,11 +30,22 @@ class IElementPanelOwner {
                              int groupSize = 1) = 0;
 };
 
+/// What a row of a panel takes when typed into.
+enum class RowValue { Other, Distance, Station, Angle, Direction };
+
 /// A grid of labelled values: one label column and one value column, rows counted from 0.
-class CValueGrid : public QWidget {
+class CValueGrid : public QWidget, public IDirectionKeeper {
   Q_OBJECT
  public:
   explicit CValueGrid(QWidget* parent = nullptr);
+  ~CValueGrid() override;
+  /// Shows the values again (`showAgain`) through every change of the units of `units` while the grid
+  /// lives. A cell open for typing then shows its value the new way, and a text typed there and not yet
+  /// taken stays to be read as the cell is left: shown again the new way where it reads as what its row
+  /// takes (`rowValue`), and as typed where it does not (a recall, a word, a refused text).
+  void ShowAgainThroughUnitChanges(const CSurveyUtility& units, std::function<RowValue(int row)> rowValue,
+                                   std::function<void()> showAgain);
+  void KeepDirectionsThrough(const std::function<void()>& change) override;
   void SetLabels(const QStringList& labels, int labelWidth);
   /// The value of a row; a locked value is shaded and can't be typed into.
   void SetValue(int row, const QString& text, bool editable);
@@ -59,6 +71,9 @@ class CValueGrid : public QWidget {
   void FitLabels();
   CGridCtrl* m_grid;
   int m_labelWidth = 100;  ///< Design pixels; at most 45 % of a narrow grid.
+  const CSurveyUtility* m_units = nullptr;
+  std::function<RowValue(int row)> m_rowValue;
+  std::function<void()> m_showAgain;
 };
 
 /// The line panel.
@@ -98,8 +113,6 @@ class CLineEditor : public CKWDialog {
   void DrawLine(bool clear);
 
   IRoadHost& m_host;
-  /// The grid shown again when the angle unit or direction type changes while the panel is open.
-  CDirectionFields m_directions;
   CValueGrid* m_values = nullptr;
   lx::Line* m_pLine = nullptr;
   IElementPanelOwner* m_pOwner = nullptr;
@@ -139,8 +152,6 @@ class CCurveEditor : public CKWDialog {
   void SetModeButtons();
 
   IRoadHost& m_host;
-  /// The grid shown again when the angle unit or direction type changes while the panel is open.
-  CDirectionFields m_directions;
   CComboEx* m_cboMethod = nullptr;
   CValueGrid* m_values = nullptr;
   IElementPanelOwner* m_pOwner = nullptr;
@@ -177,8 +188,6 @@ class CSCSEditor : public CKWDialog {
   void DrawGroup(bool clear);
 
   IRoadHost& m_host;
-  /// The grid shown again when the angle unit or direction type changes while the panel is open.
-  CDirectionFields m_directions;
   CValueGrid* m_values = nullptr;
   lx::Spiral* m_pSpiralInElem = nullptr;
   lx::Curve* m_pCurveElem = nullptr;
@@ -214,8 +223,6 @@ class CSpiralEditor : public CKWDialog {
   void DrawSpiral(bool clear);
 
   IRoadHost& m_host;
-  /// The grid shown again when the angle unit or direction type changes while the panel is open.
-  CDirectionFields m_directions;
   CValueGrid* m_values = nullptr;
   lx::Spiral* m_pSpiral = nullptr;
   std::unique_ptr<lx::SpiralQV> m_pWorkSpiral;
@@ -262,7 +269,7 @@ class CChainEditor : public CKWDialog {
   void LayOut();
 
   IRoadHost& m_host;
-  /// The grid shown again when the angle unit or direction type changes while the panel is open.
+  /// The grid shown again when the units change while the panel is open.
   CDirectionFields m_directions;
   CBtn* m_buttons[4] = {};
   CBtn* m_okButton = nullptr;

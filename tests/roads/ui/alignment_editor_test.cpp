@@ -379,6 +379,68 @@ TEST(Panel, TheLineDirectionIsShownAgainWhenTheUnitsChangeWhileThePanelIsOpen) {
   EXPECT_NEAR(end.easting, before.easting, 1e-9);
 }
 
+// The units change while a cell of the line panel is open: a cell opened and not typed into shows its value
+// the new way; a value typed and not yet taken is shown the new way, to be taken as the same value when the
+// cell is left; a text that is no value stays as typed. The friendly project becomes the unfriendly one: 45
+// degrees is 50 gon, shown as the south azimuth 250 gon (worked apart from the program), and a length held in
+// the project's unit is the same number in its new unit.
+TEST(Panel, TheOpenCellOfTheLinePanelIsShownTheNewWayWhenTheUnitsChange) {
+  const ProjectForm friendly = FormOf(ProjectKind::Friendly), unfriendly = FormOf(ProjectKind::Unfriendly);
+  const struct {
+    const char* name;
+    int row;
+    const char* typed;  ///< nothing: the cell is opened and left as it opened
+    const char* shown;  ///< after the change
+    double direction;   ///< as taken, north azimuth; negative: the line's own
+    double length;      ///< as taken; negative: the line's own
+  } cases[] = {
+      {"untyped direction", CLineEditor::kDirection, nullptr, nullptr, -1, -1},
+      {"typed direction", CLineEditor::kDirection, "45", "250.000000gon", 45, -1},
+      {"typed bearing-like word", CLineEditor::kDirection, "4x5", "4x5", -1, -1},
+      {"typed length", CLineEditor::kLength, "12.5", "12.500000'", -1, 12.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AlignmentHost host;
+    host.machineType = 0;
+    UnitMessages prompt;
+    host.road.units.SetPrompt(&prompt);
+    UseProject(friendly, host.road.units);
+    host.road.units.SetAnglePrecision(0, false);
+    CAlignEditor editor(host);
+    editor.ShowModeless();
+    editor.Open(*host.road.road, [](bool) {});
+    CLineEditor& panel = editor.LinePanel();
+    panel.ShowModeless(true);
+    panel.activateWindow();
+    auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
+    panel.EditLine(line, nullptr);
+    const double direction = line->getDirection(), length = line->getLength();
+    CGridCtrl* grid = panel.Values()->Grid();
+    QLineEdit* typing = OpenCell(*grid, c.row, 1);
+    ASSERT_NE(typing, nullptr);
+    if (c.typed) {
+      QTest::keyClick(typing, Qt::Key_Backspace);
+      QTest::keyClicks(typing, c.typed);
+    }
+    UseProject(unfriendly, host.road.units);
+    host.road.units.SetAnglePrecision(4, false);
+    QLineEdit* open = OpenCellEditor(*grid);
+    ASSERT_EQ(open, typing) << "the cell closed";
+    EXPECT_EQ(open->text().toStdString(),
+              c.shown ? c.shown : Shown(host.road.units, unfriendly, direction).toStdString());
+    QTest::keyClick(open, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(line->getDirection(), c.direction < 0 ? direction : c.direction, 1e-9);
+    EXPECT_NEAR(line->getLength(), c.length < 0 ? length : c.length, 1e-9);
+    if (grid->IsEditRefused()) QTest::keyClick(OpenCellEditor(*grid), Qt::Key_Escape);
+    panel.CancelButton()->click();
+    editor.CancelButton()->click();
+    QCoreApplication::processEvents();
+    host.road.units.SetPrompt(nullptr);
+  }
+}
+
 // The curve calculator's start direction is typed as shown too: due south, a quarter circle of radius 100
 // from the origin ends 100 south of it whichever way it turns.
 TEST_P(PanelUnderProject, TheCurveStartDirectionIsTypedAsShown) {
