@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -64,8 +65,11 @@ class DriverHost : public IReceiverHost {
     noticed.Set();
   }
   void TellUser(const QString& title, const QString& text) override {
-    std::lock_guard lock(mutex);
-    told.push_back(title + ": " + text);
+    {
+      std::lock_guard lock(mutex);
+      told.push_back(title + ": " + text);
+    }
+    if (whileTold) whileTold();
   }
   void OnNewPosition(const G2Data&) override { positionArrived.Set(); }
   [[nodiscard]] int InstrumentKind() const override { return kind; }
@@ -79,6 +83,8 @@ class DriverHost : public IReceiverHost {
   int kind = kRoleRover;
   int saves = 0;
   bool closeAtOnce = false;
+  /// What the screen does while a message the driver tells shows.
+  std::function<void()> whileTold;
 };
 
 /// `sent` holds `expected` in this order, other lines between them allowed.

@@ -13,7 +13,11 @@ constexpr qsizetype kMountpointCapacity = 101;
 
 int G2Base::StartRawLogging(const QString& name, int intervalMs) {
   const QByteArray narrow = name.toLatin1();
+  // A refused start is told to the user, which lets the screen run: the program closing there deletes this
+  // driver, and nothing of it is touched after.
+  const std::weak_ptr<const bool> alive = m_lifetime;
   const int result = StartLogging(narrow, intervalMs);
+  if (alive.expired()) return 0;
   if (result == 1) {
     m_nRawLogState = kStateOn;
     m_strRawLogFile = QString::fromLatin1(LoggedFileName(narrow));

@@ -182,6 +182,24 @@ TEST_F(GeomaxReceiver, LoggingStartsAtTheReceiversIntervalsAndReportsWhatStopsIt
   EXPECT_TRUE(receiver.Sent().empty());
 }
 
+// A refused start is told while the raw-logging screen waits for the driver: the program closing while the
+// message shows deletes the driver, and the start ends there, touching nothing of it.
+TEST_F(GeomaxReceiver, ALoggingStartRefusedAsTheProgramClosesEndsWithItsDriver) {
+  Connected();
+  ASSERT_EQ(driver->StartRawLogging(QStringLiteral("LOG001"), 1000), 1);
+  EXPECT_EQ(driver->GetRawLogFileName(), "LOG001");
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.recordStartError = 504;
+  }
+  host.whileTold = [this] { driver.reset(); };
+  G2Base* const started = driver.get();
+  EXPECT_EQ(started->StartRawLogging(QStringLiteral("LOG002"), 1000), 0);
+  host.whileTold = nullptr;
+  EXPECT_EQ(driver, nullptr);
+  EXPECT_EQ(host.told, QStringList{CLoadStr(text::RawLoggingTitle) + ": " + CLoadStr(text::LoggingMediumFull)});
+}
+
 // --- Base output -------------------------------------------------------------------------------------------
 
 TEST_F(GeomaxReceiver, TheBaseGoesOutLongitudeFirstWithTheAntennaAdded) {
