@@ -12,6 +12,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "ui/application.h"
 #include "ui/edit.h"
@@ -31,9 +32,6 @@ namespace {
 
 int Px(int design) { return CHiDpi::Program().ScaleX(design); }
 int Py(int design) { return CHiDpi::Program().ScaleY(design); }
-
-constexpr int kCloseIcon = 2922;
-constexpr int kStoreIcon = 605;
 
 }  // namespace
 
@@ -304,8 +302,8 @@ CInverseToolbar::CInverseToolbar(ICogoHost& host, QWidget* parent)
       m_to(AddPointField(text::CogoTo)) {
   setObjectName(QStringLiteral("CInverseToolbar"));
   AddButton(kCrew, text::CogoToCrew);
-  AddButton(kStore, text::CogoRecord, kStoreIcon);
-  AddButton(kClose, text::CogoClose, kCloseIcon);
+  AddButton(kStore, text::CogoRecord, icon::Store.id);
+  AddButton(kClose, text::CogoClose, icon::Close.id);
 }
 
 void CInverseToolbar::Start(const Pnt* from) {
@@ -392,8 +390,8 @@ void CInverseToolbar::OnButton(int id) {
 CInvertTool::CInvertTool(ICogoHost& host, QWidget* parent)
     : CCogoBar(host, QStringLiteral("Add_Invert.htm"), parent), m_point(AddPointField(text::CogoPoint)) {
   setObjectName(QStringLiteral("CInvertTool"));
-  AddButton(kStore, text::CogoRecord, kStoreIcon);
-  AddButton(kClose, text::CogoClose, kCloseIcon);
+  AddButton(kStore, text::CogoRecord, icon::Store.id);
+  AddButton(kClose, text::CogoClose, icon::Close.id);
 }
 
 void CInvertTool::Start(const QString& pointName) {
@@ -459,8 +457,8 @@ COffsetX::COffsetX(ICogoHost& host, QWidget* parent)
       m_point(AddPointField(text::CogoPoint)) {
   setObjectName(QStringLiteral("COffsetX"));
   AddButton(kBaseline, text::CogoBaseline);
-  AddButton(kStore, text::CogoRecord, kStoreIcon);
-  AddButton(kClose, text::CogoClose, kCloseIcon);
+  AddButton(kStore, text::CogoRecord, icon::Store.id);
+  AddButton(kClose, text::CogoClose, icon::Close.id);
 }
 
 QString COffsetX::StartName() const { return m_start->text().trimmed(); }
@@ -546,8 +544,8 @@ CBaselineToolbar::CBaselineToolbar(ICogoHost& host, QWidget* parent)
       m_station(AddValueField(text::CogoStation)),
       m_offset(AddValueField(text::CogoOffset)) {
   setObjectName(QStringLiteral("CBaselineToolbar"));
-  AddButton(kStore, text::CogoStore, kStoreIcon);
-  AddButton(kClose, text::CogoClose, kCloseIcon);
+  AddButton(kStore, text::CogoStore, icon::Store.id);
+  AddButton(kClose, text::CogoClose, icon::Close.id);
 }
 
 void CBaselineToolbar::Start(const QString& start, const QString& end, const QString& startStation) {
@@ -625,8 +623,8 @@ CTravIntersect::CTravIntersect(ICogoHost& host, QWidget* parent)
   m_directions.Add(m_directionA);
   m_directions.Add(m_directionB);
   AddButton(kOther, text::CogoOtherAnswer);
-  AddButton(kStore, text::CogoStore, kStoreIcon);
-  AddButton(kClose, text::CogoClose, kCloseIcon);
+  AddButton(kStore, text::CogoStore, icon::Store.id);
+  AddButton(kClose, text::CogoClose, icon::Close.id);
   connect(m_methodChoice, &QComboBox::activated, this, [this](int index) { SetMethod(static_cast<Method>(index)); });
   SetMethod(kTraverse);
 }
@@ -774,8 +772,8 @@ void CTravIntersect::OnButton(int id) {
 CAreaToolbar::CAreaToolbar(ICogoHost& host, QWidget* parent) : CCogoBar(host, QStringLiteral("Area.htm"), parent) {
   setObjectName(QStringLiteral("CAreaToolbar"));
   AddButton(kUndo, text::CogoUndoPick);
-  AddButton(kStore, text::CogoRecord, kStoreIcon);
-  AddButton(kClose, text::CogoClose, kCloseIcon);
+  AddButton(kStore, text::CogoRecord, icon::Store.id);
+  AddButton(kClose, text::CogoClose, icon::Close.id);
 }
 
 void CAreaToolbar::Start() {

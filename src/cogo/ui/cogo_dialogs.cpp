@@ -12,6 +12,7 @@
 #include "platform/widgets/button.h"
 #include "platform/widgets/button_caption.h"
 #include "platform/widgets/hidpi.h"
+#include "platform/widgets/icons.h"
 #include "platform/widgets/theme.h"
 #include "ui/edit.h"
 #include "ui/form.h"
@@ -38,9 +39,6 @@ namespace {
 int Px(int design) { return CHiDpi::Program().ScaleX(design); }
 int Py(int design) { return CHiDpi::Program().ScaleY(design); }
 
-constexpr int kCloseIcon = 2922;
-constexpr int kStoreIcon = 605;
-
 QString FailureMessage(Failure failure) {
   return CLoadStr(failure == Failure::None ? text::CogoFillFields : cogo::FailureText(failure));
 }
@@ -57,8 +55,8 @@ CAreaCalcDlg::CAreaCalcDlg(ICogoHost& host, QWidget* parent) : CKWDialog(parent)
   SetTitle(CLoadStr(text::CogoAreaTitle));
   SetHelpTopic(QStringLiteral("Area.htm"));
   SetButtonMode(ButtonMode::OkCancel);
-  SetOkButton(CLoadStr(text::CogoRecord), kStoreIcon);
-  SetCancelButton(CLoadStr(text::CogoClose), kCloseIcon);
+  SetOkButton(CLoadStr(text::CogoRecord), icon::Store.id);
+  SetCancelButton(CLoadStr(text::CogoClose), icon::Close.id);
 }
 
 void CAreaCalcDlg::OnInitDialog() {
@@ -219,9 +217,9 @@ CTriangleDlg::CTriangleDlg(ICogoHost& host, QWidget* parent) : CKWDialog(parent)
   SetTitle(CLoadStr(text::CogoTriangleTitle));
   SetHelpTopic(QStringLiteral("Triangle.htm"));
   SetButtonMode(ButtonMode::ThreeEqual);
-  SetOkButton(CLoadStr(text::CogoRecord), kStoreIcon);
+  SetOkButton(CLoadStr(text::CogoRecord), icon::Store.id);
   SetExtraButton(CLoadStr(text::CogoClear));
-  SetCancelButton(CLoadStr(text::CogoClose), kCloseIcon);
+  SetCancelButton(CLoadStr(text::CogoClose), icon::Close.id);
 }
 
 void CTriangleDlg::OnInitDialog() {
@@ -324,7 +322,7 @@ CPageRotTrans::CPageRotTrans(ICogoHost& host, QWidget* parent)
   SetHelpTopic(QStringLiteral("Rotate_Translate_Scale.htm"));
   SetButtonMode(ButtonMode::OkCancel);
   SetOkButton(CLoadStr(text::CogoApply));
-  SetCancelButton(CLoadStr(text::CogoClose), kCloseIcon);
+  SetCancelButton(CLoadStr(text::CogoClose), icon::Close.id);
 }
 
 bool CPageRotTrans::SetSourceGrid(const QStringList& chosenNames) {
@@ -478,7 +476,7 @@ void CCalculatorDlg::SetMode(int mode) {
   // One calculator serves the whole run: each opening sets the buttons of its own mode, before the window
   // makes them. On its own it has Close only; for a field, Use and Cancel.
   m_mode = mode;
-  SetOkButton(CLoadStr(m_mode == 1 ? text::CogoCalcUse : text::CogoClose), m_mode == 1 ? 594 : kCloseIcon);
+  SetOkButton(CLoadStr(m_mode == 1 ? text::CogoCalcUse : text::CogoClose), m_mode == 1 ? icon::Ok.id : icon::Close.id);
   if (m_mode == 1) SetCancelButton(GetDefaultRightCaption(), 595);
   SetButtonMode(m_mode == 1 ? ButtonMode::OkCancel : ButtonMode::OkOnly);
 }
