@@ -1,7 +1,8 @@
 #include "platform/devices/pseudo_terminal.h"
 
+#include "platform/devices/whole_write.h"
+
 #include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 #include <cerrno>
@@ -51,20 +52,4 @@ long PseudoTerminal::Read(char* buffer, std::size_t capacity) {
   }
 }
 
-bool PseudoTerminal::Write(const char* bytes, std::size_t length) {
-  std::size_t done = 0;
-  while (m_fd >= 0 && done < length) {
-    const ssize_t n = write(m_fd, bytes + done, length - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{m_fd, POLLOUT, 0};
-      if (poll(&out, 1, 5000) <= 0) return false;
-    } else {
-      return false;
-    }
-  }
-  return m_fd >= 0;
-}
+bool PseudoTerminal::Write(const char* bytes, std::size_t length) { return WriteWhole(m_fd, bytes, length); }

@@ -1,7 +1,8 @@
 #include "platform/devices/serial_device.h"
 
+#include "platform/devices/whole_write.h"
+
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -141,23 +142,4 @@ void SerialDevice::Adopt(int fd) {
   m_fd = fd;
 }
 
-bool SerialDevice::Write(const char* bytes, std::size_t length) {
-  if (m_fd < 0) return false;
-  std::size_t done = 0;
-  while (done < length) {
-    const ssize_t n = write(m_fd, bytes + done, length - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      // The line is full: wait for it to drain, but not for ever on a peer that stopped reading.
-      pollfd out{m_fd, POLLOUT, 0};
-      if (poll(&out, 1, 5000) <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
-      continue;
-    }
-    return false;
-  }
-  return true;
-}
+bool SerialDevice::Write(const char* bytes, std::size_t length) { return WriteWhole(m_fd, bytes, length); }

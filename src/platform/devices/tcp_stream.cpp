@@ -1,5 +1,7 @@
 #include "platform/devices/tcp_stream.h"
 
+#include "platform/devices/whole_write.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -47,21 +49,9 @@ void TcpStream::Close() {
 }
 
 bool TcpStream::Send(const char* bytes, std::size_t length) {
-  std::size_t done = 0;
-  while (m_fd >= 0 && done < length) {
-    const ssize_t n = send(m_fd, bytes + done, length - done, MSG_NOSIGNAL);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd out{m_fd, POLLOUT, 0};
-      if (poll(&out, 1, 5000) <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
-    } else {
-      return false;
-    }
-  }
-  return m_fd >= 0;
+  // A peer that has gone fails the send instead of raising SIGPIPE.
+  return WriteWhole(m_fd, bytes, length,
+                    [](int fd, const char* some, std::size_t count) { return send(fd, some, count, MSG_NOSIGNAL); });
 }
 
 long TcpStream::Receive(char* buffer, std::size_t capacity) {
