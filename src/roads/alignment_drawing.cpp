@@ -31,15 +31,17 @@ void DrawElement(QLMModel& model, const CoordGeomType& element, int viewRes) {
 
 }  // namespace
 
-void ClearAlignmentWorkArea(QLMModel& model) {
+bool DrawAlignmentWorkArea(QLMModel& model, const std::function<void(scene::Scene&)>& draw) {
   scene::Scene& s = model.GetScene();
-  if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return;
+  if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return false;
   s.OpenSubsegment(QStringLiteral("workarea"));
   s.OpenSubsegment(QStringLiteral("alignment"));
   s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
+  if (draw) draw(s);
   s.Close();
   s.Close();
   s.Close();
+  return true;
 }
 
 void EditedAlignmentDrawing::Draw(QLMModel& model, AlignmentEdit& edit, int viewRes) {

@@ -7,6 +7,7 @@
 #include "roads/run_motion.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QLMModel;
@@ -37,7 +38,10 @@ class EditedAlignmentDrawing {
   std::array<double, 3> m_origin{};   ///< The model's local origin when the drawing was made.
 };
 
-/// Empties the map's "workarea"/"alignment" segment, where an alignment being edited or set up is drawn.
-void ClearAlignmentWorkArea(QLMModel& model);
+/// Empties the map's "workarea"/"alignment" segment, where an alignment being edited or set up is drawn, and
+/// runs `draw` (when given) in it. False, with nothing drawn, when the map has no segment.
+bool DrawAlignmentWorkArea(QLMModel& model, const std::function<void(scene::Scene&)>& draw);
+/// Empties the map's "workarea"/"alignment" segment.
+inline void ClearAlignmentWorkArea(QLMModel& model) { (void)DrawAlignmentWorkArea(model, {}); }
 
 }  // namespace roads

@@ -508,17 +508,11 @@ void CAlignSettings::DrawRoad() {
   QLMView* view = m_host.MapView();
   if (!view || !m_road) return;
   QLMModel& model = view->Model();
-  scene::Scene& s = model.GetScene();
-  if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return;
-  s.OpenSubsegment(QStringLiteral("workarea"));
-  s.OpenSubsegment(QStringLiteral("alignment"));
-  s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
-  s.SetColourByIndex(QStringLiteral("geometry"), 5);
-  m_road->DrawGeometry(model, m_host.ViewResolution());
-  s.Close();
-  s.Close();
-  s.Close();
-  view->Update(0);
+  const bool drawn = roads::DrawAlignmentWorkArea(model, [&](scene::Scene& s) {
+    s.SetColourByIndex(QStringLiteral("geometry"), 5);
+    m_road->DrawGeometry(model, m_host.ViewResolution());
+  });
+  if (drawn) view->Update(0);
 }
 
 void CAlignSettings::OnExtra() { Stake(); }
@@ -743,19 +737,13 @@ void CAlignmentDlg::DrawPreview(bool draw) {
   QLMView* view = m_host.MapView();
   if (!view) return;
   QLMModel& model = view->Model();
-  scene::Scene& s = model.GetScene();
-  if (s.OpenByKey(model.SceneSegment()) == scene::kFailed) return;
-  s.OpenSubsegment(QStringLiteral("workarea"));
-  s.OpenSubsegment(QStringLiteral("alignment"));
-  s.Flush(s.Current(), scene::Filter::Parse(QStringLiteral("everything")));
-  if (draw && m_alignment) {
+  const bool drawn = roads::DrawAlignmentWorkArea(model, [&](scene::Scene& s) {
+    if (!draw || !m_alignment) return;
     s.SetColourByIndex(QStringLiteral("geometry"), 5);
     s.SetLineWeight(2.0);
     m_alignment->DrawGeometry(model, m_host.ViewResolution());
-  }
-  s.Close();
-  s.Close();
-  s.Close();
+  });
+  if (!drawn) return;
   view->Update(0);
   if (m_preview) m_preview->Redraw();
 }
