@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 namespace {
 
 /// The caster's table, then the mountpoint: the menu, the table and the two taps that choose and confirm.
@@ -193,4 +195,38 @@ TEST(GnssGeomaxReceiver, TheNmeaModelSetsItsBaseOnItsOwnAveragedPositionAndSends
       {"SET,DEVICE.SYS_MODE,BASE", "SET,GPS.BASE.DIFF_TYPE,RTCM3", "SET,GPS.BASE.SITE_ID,12", "SET,EXTERNAL.BAUD,38400",
        "SET,DEVICE.CUR_DATALINK,UHF", "GET,DEVICE.CUR_DATALINK", "SET,DEVICE.STARTBASE"}));
   EXPECT_TRUE(receiver.SentStartingWith("SET,GPS.BASE.DIFF_TYPE,RTCM2").empty());
+}
+
+// The program closing while the receiver's own message of a refused start of logging is shown (no card in it):
+// the message lets the screen run, and the close removes the driver whose start of logging showed it. The start
+// ends there without touching the removed driver, and the connect that offered the logging ends with no
+// receiver. Freed memory is filled, so that a touch of the removed driver fails here.
+TEST(GnssGeomaxReceiver, TheProgramClosingOnItsMessageOfARefusedLogEndsTheConnect) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+  TenTimesFast fast;
+  geomax_peer::Receiver receiver;
+  receiver.state.recordStartError = 501;
+  CableOnCom3 com3(receiver);
+  mallopt(M_PERTURB, 0xA5);
+  ASSERT_NO_FATAL_FAILURE(RunConnectEndedMidway(
+      home,
+      [](CQuenterlodeApp& app) {
+        ASSERT_TRUE(UseRoverOnCom3(app));
+        structProfileG2& p = UseReceiverModel(app, 0x80010001, 115200);
+        p.CorrectionMode = 4;
+      },
+      [](CQuenterlodeApp& app, ScreenDriver& driver) {
+        driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("Yes"); })
+            .Expect("CGPSDlgLogCtrl",
+                    [](Screen& screen) {
+                      screen.Type(CLoadStr(text::LogName), "LOG001");
+                      screen.Tap(CLoadStr(text::LogStart));
+                    })
+            .Expect("CPrompt", [&app](Screen& screen) {
+              EXPECT_EQ(screen.Message(), CLoadStr(text::LoggingNoMedium));
+              app.CloseApplication();
+            });
+      }));
+  mallopt(M_PERTURB, 0);
 }
