@@ -124,7 +124,17 @@ bool CObservationPages::IsStaking() const {
   return m_staking;
 }
 
+void CObservationPages::ShowReadingAgain() {
+  if (!m_reading) return;
+  Reading reading = *m_reading;
+  const int unit = m_utility.GetDistanceUnit(false);
+  if (reading.unit != unit && IsDefined(reading.distance.slopeDistance))
+    reading.distance.slopeDistance = m_utility.ConvertDistance(reading.distance.slopeDistance, reading.unit, unit);
+  ShowTotalStationReading(reading.current, reading.distance, reading.message);
+}
+
 void CObservationPages::ShowTotalStationReading(const Shot& current, Shot distance, const QString& message) {
+  m_reading = Reading{current, distance, message, m_utility.GetDistanceUnit(false)};
   if (!IsStaking()) SetDisplayMode(kObservationTotalStation);
   QString angle = m_utility.FormatAngle(current.horizontalAngle, 0, 0, 0, -1);
   QString zenith = m_utility.FormatAngle(current.zenith, 0, 0, 0, -1);

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class CGPSPosition;
 class CLTParamDlg;
@@ -72,6 +73,10 @@ class CObservationPages {
   /// Screen's thread: formats a total-station reading into pages 0 to 2. `current` gives the angles,
   /// `distance` the last shot with a distance (its target height is filled in); a message shows in red.
   void ShowTotalStationReading(const Shot& current, Shot distance, const QString& message);
+  /// Screen's thread: the last total-station reading formatted again after a change of the units, its
+  /// distance turned from the unit it came in into the project's unit now. A GNSS position shows again with
+  /// the next epoch.
+  void ShowReadingAgain();
   /// Screen's thread: formats a GNSS position into pages 0 to 3.
   void ShowGnssReading(const G2Data& snapshot);
   /// Any thread: the stake page (index 0) in modes 2 and 4; nothing in any other mode.
@@ -96,6 +101,15 @@ class CObservationPages {
   T2* m_driver = nullptr;
   CGPSPosition* m_position = nullptr;
   const CLTParamDlg* m_local = nullptr;
+
+  /// The last total-station reading, its distances in `unit`.
+  struct Reading {
+    Shot current;
+    Shot distance;
+    QString message;
+    int unit = 0;
+  };
+  std::optional<Reading> m_reading;
 
   mutable std::mutex m_lock;
   std::array<ObservationPage, kMaxPages> m_pages;

@@ -25,7 +25,8 @@ QColor ColourOf(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 
 }  // namespace
 
 CObservationToolbar::CObservationToolbar(CSurveyUtility& utility, QWidget* parent)
-    : CKWToolbar(parent), m_pages(utility) {
+    : CKWToolbar(parent), m_pages(utility), m_shownAgain(utility) {
+  m_shownAgain.showAgain = [this] { m_pages.ShowReadingAgain(); };
   setObjectName(QStringLiteral("CObservationToolbar"));
   SetHelpTopic(QStringLiteral("Observation_Toolbar.htm"));
   connect(this, &CObservationToolbar::UpdatePosted, this, &CObservationToolbar::TakeUpdate, Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 
 #include "measure/observation_pages.h"
 #include "platform/widgets/toolbar.h"
+#include "ui/direction_fields.h"
 
 #include <array>
 #include <atomic>
@@ -86,6 +87,8 @@ class CObservationToolbar : public CKWToolbar {
   void RefreshButtons();
 
   CObservationPages m_pages;
+  /// The reading, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
   std::array<CStaticEx*, 3> m_labels{};
   std::array<CStaticEx*, 3> m_values{};
   CBtn* m_next = nullptr;

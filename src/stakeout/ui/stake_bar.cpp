@@ -81,7 +81,13 @@ bool IsGnssInstrument(int kind) { return IsGnssKind(kind); }
 }  // namespace
 
 CStakeBar::CStakeBar(IStakeBarHost& host, StkManager& settings, const CSurveyUtility& units, QWidget* parent)
-    : CKWToolbar(parent), m_host(host), m_settings(settings), m_units(units) {
+    : CKWToolbar(parent), m_host(host), m_settings(settings), m_units(units), m_shownAgain(units) {
+  m_shownAgain.showAgain = [this] {
+    if (m_titleInUnits) m_session.titleText = m_titleInUnits();
+    if (!m_guidance.IsActive()) return;
+    RefreshTitle();
+    RefreshRows();
+  };
   setObjectName(QStringLiteral("CStakeBar"));
   SetHelpTopic(QStringLiteral("Stake_Bar.htm"));
   m_posted = new PostedCalls(this);
@@ -221,9 +227,13 @@ int CStakeBar::StakePoint(const Pnt& design, bool fromLineDialog, double station
       m_guidance.m_hingePnt = *hingePoint;
     }
     m_pointName.clear();
-    m_session.titleText = StationOffsetTitle(slopeObject, station, offset, m_units);
+    m_titleInUnits = [this, slopeObject, station, offset] {
+      return StationOffsetTitle(slopeObject, station, offset, m_units);
+    };
+    m_session.titleText = m_titleInUnits();
   } else {
     m_pointName = design.name;
+    m_titleInUnits = nullptr;
     m_session.titleText = PointTitle(design);
   }
   if (staked && slopeObject) {
@@ -256,7 +266,10 @@ int CStakeBar::StakeLine(const StakeObject& object, int crossSectionIndex, bool 
   m_guidance.m_byStation = byStation;
   m_fromLineDialog = true;
   m_session.fromList = false;
-  if (!slopeObject) m_session.titleText = CLoadStr(text::RefLabelAlongLine);
+  if (!slopeObject) {
+    m_titleInUnits = nullptr;
+    m_session.titleText = CLoadStr(text::RefLabelAlongLine);
+  }
   m_host.SetFullColour(false);
   StartGuidance();
   return 1;
@@ -269,6 +282,7 @@ void CStakeBar::StakeSurface() {
   m_fromLineDialog = false;
   m_session.fromList = false;
   m_displayMode = static_cast<int>(DisplayMode::Elevation);
+  m_titleInUnits = nullptr;
   m_session.titleText = m_host.SurfaceName();
   StartGuidance();
 }
@@ -279,7 +293,8 @@ void CStakeBar::StakeElevation(double elevation) {
   m_fromLineDialog = false;
   m_session.fromList = false;
   m_displayMode = static_cast<int>(DisplayMode::Elevation);
-  m_session.titleText = IsDefined(elevation) ? m_units.FormatDistance(elevation) : QString();
+  m_titleInUnits = [this, elevation] { return IsDefined(elevation) ? m_units.FormatDistance(elevation) : QString(); };
+  m_session.titleText = m_titleInUnits();
   StartGuidance();
 }
 
@@ -622,6 +637,7 @@ void CStakeBar::AfterStore() {
 void CStakeBar::SetDesignPoint(const Pnt& design) {
   m_guidance.m_designPnt = design;
   m_pointName = design.name;
+  m_titleInUnits = nullptr;
   m_session.titleText = PointTitle(design);
   RefreshTitle();
 }

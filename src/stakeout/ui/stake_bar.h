@@ -20,12 +20,14 @@
 #include "stakeout/stake_sketch.h"
 #include "stakeout/stake_store.h"
 #include "stakeout/stake_title.h"
+#include "ui/direction_fields.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class CAutoLocator;
@@ -309,6 +311,11 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   PostedCalls* m_posted;  ///< the readings of the instrument's thread, in order
   StkManager& m_settings;
   const CSurveyUtility& m_units;
+  /// The title and the guidance, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
+  /// Makes the title of a target named by a distance (a station and offset, an elevation) in the units in
+  /// force; empty for a title that names none.
+  std::function<QString()> m_titleInUnits;
   StakeGuidance m_guidance;
   StakeSession m_session;
   GuidanceRows m_rows;

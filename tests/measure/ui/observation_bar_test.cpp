@@ -53,6 +53,26 @@ TEST_F(Bar, AReadingFromAnotherThreadShowsOnTheScreensThread) {
   EXPECT_EQ(bar.Label(1)->text(), "HD");
 }
 
+// A reading of 100 m at the circle reading 90° and the zenith 80° stays shown when the project turns to US
+// survey feet and gon: 100 gon, 88.8889 gon and 328.08 US survey feet (100 x 3937 / 1200, worked apart from the
+// program), the instrument's distance turned into the new unit and not read as feet.
+TEST_F(Bar, TheReadingShownIsShownAgainInTheNewUnitsWhenTheyChange) {
+  utility.SetAngleUnit(units::kDegrees, false);
+  utility.SetDistancePrecision(3, false);
+  utility.SetAnglePrecision(4, false);
+  bar.ShowTotalStationReading(Shot{90, 80, 100}, Shot{90, 80, 100}, {});
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(bar.Value(2)->text().toStdString(), "100.000m");
+  utility.SetDistanceUnit(units::kFootUs, false);
+  utility.SetDistancePrecision(2, false);
+  utility.SetAngleUnit(units::kGon, false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar.Value(0)->text().toStdString(), "100.0000gon");
+  EXPECT_EQ(bar.Value(1)->text().toStdString(), "88.8889gon");
+  EXPECT_EQ(bar.Value(2)->text().toStdString(), "328.08'");
+}
+
 TEST_F(Bar, TheTextSizeStaysWithinItsRangeAndIsStoredAtOnce) {
   setting = 30;
   bar.hide();

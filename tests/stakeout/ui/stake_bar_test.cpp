@@ -1125,3 +1125,17 @@ TEST_P(BarUnderProject, TheDirectionRowIsInTheProjectsForm) {
   EXPECT_EQ(bar->Rows().labels[0], CLoadStr(text::DirectionToPoint));
   EXPECT_EQ(bar->Rows().values[0], form.Unfriendly() ? QStringLiteral("200gon") : QString::fromUtf8("0°00'00\""));
 }
+
+// Staking the elevation 101.25 from 100: the title and the cut or fill are shown again when the project turns to
+// US survey feet, the same numbers in the new unit, since the project's elevations are held in its unit.
+TEST_F(Bar, TheTitleAndTheGuidanceAreShownAgainInTheNewUnitsWhenTheyChange) {
+  bar->StakeElevation(101.25);
+  bar->OnTimer();
+  Guide(1000, 1000, 100);
+  ASSERT_TRUE(bar->Title().contains("101.250m")) << bar->Title().toStdString();
+  ASSERT_TRUE(bar->Rows().values[0].contains("1.250m")) << bar->Rows().values[0].toStdString();
+  units.SetDistanceUnit(units::kFootUs, false);
+  units.SetDistancePrecision(2, false);
+  EXPECT_TRUE(bar->Title().contains("101.25'")) << bar->Title().toStdString();
+  EXPECT_TRUE(bar->Rows().values[0].contains("1.25'")) << bar->Rows().values[0].toStdString();
+}
