@@ -38,6 +38,15 @@ std::optional<Pnt> MapObjectPoint(MapObject object) {
   return record;
 }
 
+int PassPickedPoint(int code, MapObject object, int kind, std::function<void(const Pnt&)> picked) {
+  constexpr int kPicked = 2382;
+  if (code != kPicked || kind != 2 || !picked) return 0;
+  const std::optional<Pnt> point = MapObjectPoint(object);
+  if (!point) return 0;
+  picked(*point);
+  return 1;
+}
+
 std::unique_ptr<linear_info> DrawingChainFigure(const lx::DxfChain& chain) {
   if (chain.vertices.size() < 2) return nullptr;
   auto figure = std::make_unique<linear_info>();

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,10 @@ struct linear_info;
 [[nodiscard]] QString MapObjectLabel(MapObject object);
 /// The point record of a picked point element (its name, position and source); nothing for other objects.
 [[nodiscard]] std::optional<Pnt> MapObjectPoint(MapObject object);
+/// Hands a point picked on the map (`code` 2382, `kind` 2: see `IMapPickTarget`) to `picked`, which may end
+/// the pick and so drop the function it was copied from. 1 when it took the pick; 0 for any other pick, for
+/// an object that is no point, and when there is no `picked`.
+int PassPickedPoint(int code, MapObject object, int kind, std::function<void(const Pnt&)> picked);
 /// The chain of a picked drawing entity as a figure of the drawing (type 6) that belongs to no collection:
 /// its vertices at the chain's coordinates, with the layer's feature code. Null for fewer than two vertices.
 [[nodiscard]] std::unique_ptr<linear_info> DrawingChainFigure(const lx::DxfChain& chain);

@@ -215,7 +215,6 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
 
   // ---- IMapPickTarget
   int InputCallback(int code, MapObject object, MapObject, int kind) override {
-    constexpr int kPicked = 2382;
     constexpr int kCancelled = 2472;
     if (code == kCancelled) {
       const std::function<void()> cancelled = m_cancelled;
@@ -223,12 +222,7 @@ class RoadScreens final : public QObject, public IRoadHost, public IMapPickTarge
       if (cancelled) cancelled();
       return 1;
     }
-    if (code != kPicked || kind != 2 || !m_picked) return 0;
-    const std::optional<Pnt> point = MapObjectPoint(object);
-    if (!point) return 0;
-    const std::function<void(const Pnt&)> picked = m_picked;
-    picked(*point);
-    return 1;
+    return PassPickedPoint(code, object, kind, m_picked);
   }
 
   /// The project closes or its document is emptied: the screens forget what they showed.

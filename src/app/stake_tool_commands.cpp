@@ -36,9 +36,6 @@
 
 namespace {
 
-/// A pick of a point on the map: code 2382 with the picked object.
-constexpr int kPicked = 2382;
-
 /// The frame as the tools see it; before the frame exists there is no map, and nothing is drawn.
 class MapToolHost final : public IMapToolHost, public IMapPickTarget {
  public:
@@ -87,13 +84,7 @@ class MapToolHost final : public IMapToolHost, public IMapPickTarget {
   }
 
   int InputCallback(int code, MapObject object, MapObject, int kind) override {
-    if (code != kPicked || kind != 2 || !m_picked) return 0;
-    const std::optional<Pnt> point = MapObjectPoint(object);
-    if (!point) return 0;
-    // The tool may end the pick, and so drop this very callback, while it runs.
-    const std::function<void(const Pnt&)> picked = m_picked;
-    picked(*point);
-    return 1;
+    return PassPickedPoint(code, object, kind, m_picked);
   }
 
  private:
