@@ -7,9 +7,11 @@
 #include "units/survey_utility.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -49,6 +51,20 @@ std::optional<double> PackedDms(const QList<QByteArray>& fields, int index) {
 std::optional<double> ScaledPackedDms(const QList<QByteArray>& fields, int index) {
   const auto value = Number(fields, index);
   return value ? std::optional<double>(ddms2d(*value * 0.0001)) : std::nullopt;
+}
+
+/// Both angles of a reply, when both read, into `zenith` and `horizontal`; true then. Else both are
+/// undefined and `status` says the instrument is out of level.
+bool TakeAngles(std::optional<double> zenithRead, std::optional<double> horizontalRead, double& zenith,
+                double& horizontal, std::atomic<int>& status) {
+  if (zenithRead && horizontalRead) {
+    zenith = *zenithRead;
+    horizontal = *horizontalRead;
+    return true;
+  }
+  zenith = horizontal = kUndefined;
+  status = kStatusOutOfLevel;
+  return false;
 }
 
 double Signed180(double degrees) { return CSurveyUtility::NormalizeAngleSigned(degrees, 6); }
@@ -176,14 +192,7 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
   const QList<QByteArray> fields = line.split(',');
   // The reply's angles, or none and the instrument out of level when they do not read; true when they did.
   const auto replyAngles = [this](std::optional<double> zenith, std::optional<double> horizontal) {
-    if (zenith && horizontal) {
-      reading.replyZenith = *zenith;
-      reading.replyHorzAngle = *horizontal;
-      return true;
-    }
-    reading.replyZenith = reading.replyHorzAngle = kUndefined;
-    reading.replyStatus = kStatusOutOfLevel;
-    return false;
+    return TakeAngles(zenith, horizontal, reading.replyZenith, reading.replyHorzAngle, reading.replyStatus);
   };
   if (awaited.startsWith("Ea") && line.startsWith("Ea") && fields.size() >= 8) {
     const auto slope = Number(fields, 5);
@@ -222,15 +231,9 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
     if (const auto battery = Int(fields, 2)) m_starBattery = QString::fromStdString(Sprintf("Battery: %d%%", *battery));
     std::unique_lock lock(trackMutex, std::defer_lock);
     if (lock.try_lock_for(500ms)) {
-      const auto zenith = PackedDms(fields, 4), horizontal = PackedDms(fields, 3);
-      if (zenith && horizontal) {
-        reading.latestZenith = *zenith;
-        reading.latestHorzAngle = *horizontal;
+      if (TakeAngles(PackedDms(fields, 4), PackedDms(fields, 3), reading.latestZenith, reading.latestHorzAngle,
+                     reading.replyStatus))
         reading.replyStatus = 0;
-      } else {
-        reading.latestZenith = reading.latestHorzAngle = kUndefined;
-        reading.replyStatus = kStatusOutOfLevel;
-      }
       const auto slope = Number(fields, 5);
       reading.latestSlopeDistance = slope ? ToMetres(*slope, m_starDistanceUnit) : kUndefined;
       reading.latestReadingNew = 1;
@@ -309,15 +312,9 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
     return 1;
   }
   if (awaited == "Ee\r\n" && line.startsWith("Ee") && fields.size() >= 9) {
-    const auto zenith = PackedDms(fields, 5), horizontal = PackedDms(fields, 6);
-    if (zenith && horizontal) {
-      reading.replyZenith = *zenith;
-      reading.replyHorzAngle = *horizontal;
+    if (TakeAngles(PackedDms(fields, 5), PackedDms(fields, 6), reading.replyZenith, reading.replyHorzAngle,
+                   reading.replyStatus))
       reading.replyStatus = 0;
-    } else {
-      reading.replyZenith = reading.replyHorzAngle = kUndefined;
-      reading.replyStatus = kStatusOutOfLevel;
-    }
     const auto x = PackedDms(fields, 7), y = PackedDms(fields, 8);
     if (x) reading.tiltX = Signed180(*x);
     if (y) reading.tiltY = Signed180(-*y);
