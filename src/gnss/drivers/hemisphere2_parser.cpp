@@ -166,12 +166,9 @@ int G2Hemisphere2::ParseReply(const QString& line, const FieldList& fields, int*
   }
   if (line.startsWith(u"$> REBOOTING TO APPLICATION") && c1 == u"$JAPP") return kAnswer;
   if (r1 == u"$>JAPP" && command == u"$JAPP") {
-    QString first, second;
-    std::int32_t number1 = 0, number2 = 0;
-    if (fields.GetText(2, first) && fields.GetText(3, second) && fields.GetInt(4, number1) &&
-        fields.GetInt(5, number2)) {
-      m_nCurrentApp = number1;
-      for (const auto& [name, number] : {std::pair{first, number1}, std::pair{second, number2}}) {
+    if (const auto applications = G2Hemisphere::ReadApplications(fields)) {
+      m_nCurrentApp = (*applications)[0].number;
+      for (const auto& [name, number] : *applications) {
         if (name == u"RTKSBAS") m_nAppRtkSbas = number;
         if (name == u"SBASRTKB") m_nAppSbasRtkb = number;
         if (name == u"AUTODIFF") m_nAppAutoDiff = number;

@@ -12,7 +12,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 class G2Hemisphere : public G2Base {
   Q_OBJECT
@@ -62,6 +64,13 @@ class G2Hemisphere : public G2Base {
   [[nodiscard]] static int SolutionOfQuality(std::int32_t quality);
   /// The "$>JI," reply: the receiver's identity texts.
   static void TakeIdentity(const G2Base::FieldList& fields, G2Data& data);
+  /// The "$>JAPP," reply: the names of the receiver's two applications with their numbers, the running one
+  /// first; nothing when a field does not read.
+  struct Application {
+    QString name;
+    std::int32_t number = 0;
+  };
+  [[nodiscard]] static std::optional<std::array<Application, 2>> ReadApplications(const G2Base::FieldList& fields);
   /// The L-band demodulator's "$RD1" status.
   static void TakeDemodulatorStatus(const G2Base::FieldList& fields, G2DataLBand& lband);
   /// A date written month/day/year, at 00:00:00 UTC; invalid when a part does not read.

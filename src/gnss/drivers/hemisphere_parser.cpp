@@ -32,6 +32,15 @@ void G2Hemisphere::TakeIdentity(const FieldList& fields, G2Data& data) {
   identity[4] = Field(fields, 9);
 }
 
+std::optional<std::array<G2Hemisphere::Application, 2>> G2Hemisphere::ReadApplications(const FieldList& fields) {
+  std::array<Application, 2> applications;
+  auto& [running, other] = applications;
+  if (!fields.GetText(2, running.name) || !fields.GetText(3, other.name) || !fields.GetInt(4, running.number) ||
+      !fields.GetInt(5, other.number))
+    return std::nullopt;
+  return applications;
+}
+
 void G2Hemisphere::TakeDemodulatorStatus(const FieldList& fields, G2DataLBand& lband) {
   std::int32_t status = 0;
   if (!fields.GetInt(6, status))
@@ -70,12 +79,9 @@ int G2Hemisphere::ParseReply(const QString& line, const QByteArray& command, int
   const FieldList fields(line);
   if (line.startsWith(u"$>JAPP,")) {
     reply = true;
-    QString first, second;
-    std::int32_t number1 = 0, number2 = 0;
-    if (fields.GetText(2, first) && fields.GetText(3, second) && fields.GetInt(4, number1) &&
-        fields.GetInt(5, number2)) {
-      m_nCurrentApp = number1;
-      for (const auto& [name, number] : {std::pair{first, number1}, std::pair{second, number2}}) {
+    if (const auto applications = ReadApplications(fields)) {
+      m_nCurrentApp = (*applications)[0].number;
+      for (const auto& [name, number] : *applications) {
         if (name == u"LBAND") m_nAppLBand = number;
         if (name == u"WAAS") m_nAppWaas = number;
         if (name == u"AUTODIFF") m_nAppAutoDiff = number;
