@@ -6,8 +6,6 @@
 #include "instruments/frame_assembler.h"
 #include "receiver_fuzz.h"
 
-#include <cstring>
-
 namespace {
 
 /// The commands that the replies are matched against.
@@ -27,13 +25,9 @@ constexpr const char* kPending[] = {"GETALL\r\n",
                                     "\r\nSET,DEVICE.CUR_LANGUAGE,ENGLISH\r\n",
                                     ""};
 
-class Geomax : public G2Geomax {
+class Geomax : public FuzzedDriver<G2Geomax> {
  public:
-  using G2Geomax::G2Geomax;
-  void Pending(const char* command) {
-    std::memset(m_szLastCommand, 0, sizeof m_szLastCommand);
-    std::strncpy(m_szLastCommand, command, sizeof m_szLastCommand - 1);
-  }
+  using FuzzedDriver::FuzzedDriver;
   void SetRadio(structRadioSettings* radio) { m_pRadioSettings = radio; }
   /// Empties what the replies fill, so that the lists of one input do not pile up behind the next.
   void Forget() {

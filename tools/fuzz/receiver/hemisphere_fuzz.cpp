@@ -7,8 +7,6 @@
 #include "instruments/frame_assembler.h"
 #include "receiver_fuzz.h"
 
-#include <cstring>
-
 namespace {
 
 /// Cuts `bytes` into frames as the port does and hands each to the driver's parser; a frame cut off at the end
@@ -35,13 +33,9 @@ constexpr const char* kPending[] = {
     "$JAPP\r\n", "$JI\r\n",    "$JT\r\n",       "$JFREQ\r\n",        "$JFREQ,1551489,1200\r\n",
     ""};
 
-class Hemisphere : public G2Hemisphere {
+class Hemisphere : public FuzzedDriver<G2Hemisphere> {
  public:
-  using G2Hemisphere::G2Hemisphere;
-  void Pending(const char* command) {
-    std::memset(m_szLastCommand, 0, sizeof m_szLastCommand);
-    std::strncpy(m_szLastCommand, command, sizeof m_szLastCommand - 1);
-  }
+  using FuzzedDriver::FuzzedDriver;
   void Forget() { m_WorkData.Clear(); }
 };
 
@@ -79,13 +73,9 @@ constexpr const char* kPending2[] = {"$JOFF\r\n",
                                      "$JRELAY,PORTC,$JRADIO,CHANNEL\r\n",
                                      ""};
 
-class Hemisphere2 : public G2Hemisphere2 {
+class Hemisphere2 : public FuzzedDriver<G2Hemisphere2> {
  public:
-  using G2Hemisphere2::G2Hemisphere2;
-  void Pending(const char* command) {
-    std::memset(m_szLastCommand, 0, sizeof m_szLastCommand);
-    std::strncpy(m_szLastCommand, command, sizeof m_szLastCommand - 1);
-  }
+  using FuzzedDriver::FuzzedDriver;
   /// Empties what the replies fill, so that the lists of one input do not pile up behind the next, and sets
   /// the states the rules look at from `choice`.
   void Forget(std::uint8_t choice) {

@@ -6,20 +6,14 @@
 #include "instruments/frame_assembler.h"
 #include "receiver_fuzz.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr const char* kPending[] = {"%ack%set,/par/pos/elm,10\n\r", "%req%print,/par/rcv:on\n\r",
                                     "%req-connect%print,/par/modem/c/state:on\n\r", ""};
 
-class Javad : public G2Javad {
+class Javad : public FuzzedDriver<G2Javad> {
  public:
-  using G2Javad::G2Javad;
-  void Pending(const char* command) {
-    std::memset(m_szLastCommand, 0, sizeof m_szLastCommand);
-    std::strncpy(m_szLastCommand, command, sizeof m_szLastCommand - 1);
-  }
+  using FuzzedDriver::FuzzedDriver;
   void Forget() {
     m_WorkData.Clear();
     m_SourceTable.Clear();

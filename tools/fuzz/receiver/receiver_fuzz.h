@@ -3,6 +3,18 @@
 // chose it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+/// `Driver` told by hand which command it waits for the answer to, as if it had just sent it.
+template <class Driver>
+class FuzzedDriver : public Driver {
+ public:
+  using Driver::Driver;
+  void Pending(const char* command) {
+    std::memset(this->m_szLastCommand, 0, sizeof this->m_szLastCommand);
+    std::strncpy(this->m_szLastCommand, command, sizeof this->m_szLastCommand - 1);
+  }
+};
 
 void FuzzAltus(const std::uint8_t* data, std::size_t size);
 void FuzzHemisphere(const std::uint8_t* data, std::size_t size);

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -47,13 +46,9 @@ constexpr const char* kPending[] = {"getDataInOut, COM2\r\n",
                                     "at*e2ipa=1,1\r\n",
                                     "#PSPO,1\n"};
 
-class Fuzzed : public G2Altus {
+class Fuzzed : public FuzzedDriver<G2Altus> {
  public:
-  using G2Altus::G2Altus;
-  void Pending(const char* command) {
-    std::memset(m_szLastCommand, 0, sizeof m_szLastCommand);
-    std::strncpy(m_szLastCommand, command, sizeof m_szLastCommand - 1);
-  }
+  using FuzzedDriver::FuzzedDriver;
   /// Empties what the replies fill, so that the lists of one input do not pile up behind the next.
   void ForgetLists() {
     m_WorkData.Clear();
