@@ -57,7 +57,9 @@ class DriverHost : public IReceiverHost {
     ended.Set();
   }
   void SaveSettings() override { ++saves; }
-  void WriteRawNote(const QString&) override {}
+  void WriteRawNote(const QString&) override {
+    if (whileNoted) whileNoted();
+  }
   void RefreshControlBar() override {}
   void PostNotice(const QString& title, const QString& text) override {
     std::lock_guard lock(mutex);
@@ -83,8 +85,9 @@ class DriverHost : public IReceiverHost {
   int kind = kRoleRover;
   int saves = 0;
   bool closeAtOnce = false;
-  /// What the screen does while a message the driver tells shows.
-  std::function<void()> whileTold;
+  /// What the screen does while a message the driver tells shows, and while the raw file's refusal of a note
+  /// that the driver writes there is told.
+  std::function<void()> whileTold, whileNoted;
 };
 
 /// `sent` holds `expected` in this order, other lines between them allowed.

@@ -32,7 +32,11 @@ int G2Base::StartRawLogging(const QString& name, int intervalMs) {
 }
 
 int G2Base::StopRawLogging(const QString& name) {
+  // A note the raw file refuses (a full card) is told, as a refused start is: the program closing while the
+  // message shows deletes this driver, and nothing of it is touched after.
+  const std::weak_ptr<const bool> alive = m_lifetime;
   if (m_pHost) m_pHost->WriteRawNote(QSprintf(QStringLiteral("GNSS Raw Data Logging Stopped: File=%s"), name));
+  if (alive.expired()) return 0;
   m_nRawLogState = kStateOff;
   m_strRawLogFile.clear();
   return StopLogging();

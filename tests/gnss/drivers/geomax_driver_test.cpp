@@ -182,9 +182,10 @@ TEST_F(GeomaxReceiver, LoggingStartsAtTheReceiversIntervalsAndReportsWhatStopsIt
   EXPECT_TRUE(receiver.Sent().empty());
 }
 
-// A refused start is told while the raw-logging screen waits for the driver: the program closing while the
-// message shows deletes the driver, and the start ends there, touching nothing of it.
-TEST_F(GeomaxReceiver, ALoggingStartRefusedAsTheProgramClosesEndsWithItsDriver) {
+// A refused start is told while the raw-logging screen waits for the driver, and so is a stop's note that the
+// raw file refuses: the program closing while the message shows deletes the driver, and the start or the stop
+// ends there, touching nothing of it.
+TEST_F(GeomaxReceiver, ALoggingStartOrStopToldAsTheProgramClosesEndsWithItsDriver) {
   Connected();
   ASSERT_EQ(driver->StartRawLogging(QStringLiteral("LOG001"), 1000), 1);
   EXPECT_EQ(driver->GetRawLogFileName(), "LOG001");
@@ -198,6 +199,18 @@ TEST_F(GeomaxReceiver, ALoggingStartRefusedAsTheProgramClosesEndsWithItsDriver) 
   host.whileTold = nullptr;
   EXPECT_EQ(driver, nullptr);
   EXPECT_EQ(host.told, QStringList{CLoadStr(text::RawLoggingTitle) + ": " + CLoadStr(text::LoggingMediumFull)});
+
+  {
+    const std::lock_guard lock(receiver.stateLock);
+    receiver.state.recordStartError = 0;
+  }
+  Connected();
+  ASSERT_EQ(driver->StartRawLogging(QStringLiteral("LOG003"), 1000), 1);
+  host.whileNoted = [this] { driver.reset(); };
+  G2Base* const logging = driver.get();
+  EXPECT_EQ(logging->StopRawLogging(QStringLiteral("LOG003")), 0);
+  host.whileNoted = nullptr;
+  EXPECT_EQ(driver, nullptr);
 }
 
 // --- Base output -------------------------------------------------------------------------------------------
