@@ -8,6 +8,7 @@
 #include "app/main_frame.h"
 #include "app/map_commands.h"
 #include "cogo/ui/cogo_bars.h"
+#include "cogo/ui/cogo_dialogs.h"
 #include "cogo/ui/texts.h"
 #include "data/ui/coord_average_dialog.h"
 #include "map/ui/map_toolbar.h"
@@ -69,7 +70,8 @@ void Commit(CEditEx* field, const QString& text) {
 // change while it is open, and it shows the same result the new way.
 TEST(ShownResults, AResultOnAnOpenScreenFollowsAChangeOfUnits) {
   QTemporaryDir home;
-  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100), Record("2", 1060.5, 1123.25, 101.5)}));
+  ASSERT_NO_FATAL_FAILURE(MakeSite(
+      home, {Record("1", 1000, 1000, 100), Record("2", 1060.5, 1123.25, 101.5), Record("3", 1100, 1000, 100)}));
   const ShownResult cases[] = {
       {"inverse bar",
        [](CQuenterlodeApp& app) -> OpenScreen {
@@ -105,6 +107,35 @@ TEST(ShownResults, AResultOnAnOpenScreenFollowsAChangeOfUnits) {
        },
        "N 1060.500m  E 1123.250m | Distance 137.298m  Direction 63°51'18\"",
        "N 1060.50'  E 1123.25' | Distance 137.30'  Direction 270.9498gon"},
+      // Point 3, 100 north of point 1, lies at the station 44.065 on the line from 1 to 2 and 89.768 left of it.
+      {"station and offset bar",
+       [](CQuenterlodeApp& app) -> OpenScreen {
+         app.Commands().RunCommand(kCmdCogoStationOffset);
+         auto* bar = dynamic_cast<COffsetX*>(app.GetFrame()->BarIfMade(FrameBar::OffsetIntersect));
+         if (!bar) return {};
+         EXPECT_TRUE(bar->isVisible());
+         Commit(bar->Field(text::CogoStart), QStringLiteral("1"));
+         Commit(bar->Field(text::CogoEnd), QStringLiteral("2"));
+         Commit(bar->Field(text::CogoPoint), QStringLiteral("3"));
+         return {[bar] { return bar->AnswerText(); },
+                 [bar] {
+                   bar->Button(CCogoBar::kClose)->click();
+                   QCoreApplication::processEvents();
+                 }};
+       },
+       "Line 137.298m at 63°51'18\"\nStation 44.065   Offset 89.768m left",
+       "Line 137.30' at 270.9498gon\nStation 44.06   Offset 89.77' left"},
+      // The triangle 1, 2, 3 holds 6162.5 square units within 366.723 (137.298 + 129.425 + 100).
+      {"area dialog",
+       [](CQuenterlodeApp& app) -> OpenScreen {
+         app.Commands().RunCommand(kCmdCogoArea);
+         auto* dialog = app.GetFrame()->findChild<CAreaCalcDlg*>();
+         if (!dialog) return {};
+         for (const char* name : {"1", "2", "3"})
+           dialog->AddVertex(QString::fromLatin1(name), cogo::VertexKind::Corner);
+         return {[dialog] { return dialog->AnswerText(); }, [dialog] { dialog->hide(); }};
+       },
+       "Area 6162.500m²   Perimeter 366.723m", "Area 6162.500SqFt   Perimeter 366.72'"},
       {"coordinate average",
        [](CQuenterlodeApp& app) -> OpenScreen {
          auto* dialog =

@@ -80,13 +80,19 @@ CDrawToolbar::CDrawToolbar(CSurveyUtility& units, CFigures& figures, IDrawPoints
   // Its arc delta and turn angle are angles in decimal degrees, shown in the new unit.
   m_directions.AddAngle(m_arcValueField, [this] { return m_session.values.arcKind == ArcValueKind::Delta; });
   m_directions.AddAngle(m_turnList->InnerEdit());
+  // Its distance, radius and arc length are in the project's unit, shown in the new one.
+  m_directions.AddDistance(m_distanceField);
+  m_directions.AddDistance(m_radiusField);
+  m_directions.AddDistance(m_arcValueField, [this] { return m_session.values.arcKind != ArcValueKind::Delta; });
   m_directions.showAgain = [this] {
     const DrawValues& values = m_session.values;
     const QString direction = m_units.FormatDirection(values.direction);
     m_directionField->SetText(direction);
     m_startDirectionField->SetText(direction);
-    if (values.arcKind == ArcValueKind::Delta)
-      m_arcValueField->SetText(m_units.FormatAngle(values.arcValue, 0, 0, 0, -1));
+    m_distanceField->SetText(m_units.FormatDistance(values.distance));
+    m_radiusField->SetText(m_units.FormatDistance(values.radius));
+    m_arcValueField->SetText(values.arcKind == ArcValueKind::Delta ? m_units.FormatAngle(values.arcValue, 0, 0, 0, -1)
+                                                                   : m_units.FormatDistance(values.arcValue));
     if (CEditEx* turnEdit = m_turnList->InnerEdit())
       turnEdit->SetText(m_units.FormatAngle(values.turnAngle, 0, 0, 0, -1));
   };

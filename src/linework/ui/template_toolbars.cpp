@@ -213,7 +213,7 @@ void CTemplateSaveToolbar::LayOut() {
 
 CTemplateOpenToolbar::CTemplateOpenToolbar(CSurveyUtility& units, CFigures& figures, ITemplateBarHost& host,
                                            ITemplatePlacement& placement, QWidget* parent)
-    : CKWToolbar(parent), m_units(units), m_figures(figures), m_host(host), m_placement(placement) {
+    : CKWToolbar(parent), m_units(units), m_figures(figures), m_host(host), m_placement(placement), m_angles(units) {
   setObjectName(QStringLiteral("CTemplateOpenToolbar"));
   SetHelpTopic(QStringLiteral("template-import.htm"));
   const CBarFieldRow fields =
@@ -224,6 +224,10 @@ CTemplateOpenToolbar::CTemplateOpenToolbar(CSurveyUtility& units, CFigures& figu
   m_pointField = fields.firstField;
   m_rotationLabel = fields.secondLabel;
   m_rotationField = fields.secondField;
+  m_angles.AddAngle(m_rotationField);
+  m_angles.showAgain = [this] {
+    if (!m_rotationUnread) m_rotationField->SetText(m_units.FormatAngle(m_rotation, 0, 0, 0, -1));
+  };
   m_buttons[0] = MakeButton(m_row, kNext, icon::AcceptSmall.id, text::TemplateNext);
   m_buttons[0]->SetDisabledIcon(icon::AcceptSmallDisabled.id);
   m_buttons[1] = MakeButton(m_row, kClose, icon::CancelSmall.id, text::LineBarClose);

@@ -8,6 +8,7 @@
 #include "linework/template_file.h"
 #include "platform/survey/pnt.h"
 #include "platform/widgets/toolbar.h"
+#include "ui/direction_fields.h"
 
 #include <QString>
 
@@ -137,6 +138,8 @@ class CTemplateOpenToolbar : public CKWToolbar {
   CFigures& m_figures;
   ITemplateBarHost& m_host;
   ITemplatePlacement& m_placement;
+  /// The rotation, an angle, shown in the new angle unit when it changes.
+  CDirectionFields m_angles;
   CTemplateFile m_template{true};
   int m_step = kChooseInsertion;
   /// The insertion point, by its name, looked up again before it is used.

@@ -170,7 +170,8 @@ CResectionToolbar::CResectionToolbar(CSurveyController& controller, CSvPnts& sto
       m_driver(driver),
       m_utility(utility),
       m_frame(std::move(frame)),
-      m_solver(controller.SurveyState(), utility) {
+      m_solver(controller.SurveyState(), utility),
+      m_shownAgain(utility) {
   SetHelpTopic(QStringLiteral("measurement_mode_resection.htm"));
   auto* layout = new QGridLayout(this);
   const int gap = CHiDpi::Program().ScaleY(1);
@@ -193,6 +194,12 @@ CResectionToolbar::CResectionToolbar(CSurveyController& controller, CSvPnts& sto
   m_pointEdit->Init(kPointEntry, this);
   m_heightEdit = new CEditEx;
   m_heightEdit->Init(kValueEntry, this);
+  m_shownAgain.AddDistance(m_heightEdit);
+  m_shownAgain.showAgain = [this] {
+    m_heightEdit->SetText(m_utility.FormatDistance(m_solver.instrumentHeight));
+    // Solved again from the sights it holds, its sketch on the map only while the bar shows.
+    if (m_activated && isVisible()) Solve();
+  };
   // The status line runs across the bar with the button of the sights as a square at its end.
   auto* statusRow = new QHBoxLayout;
   statusRow->setSpacing(gap);

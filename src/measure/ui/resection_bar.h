@@ -11,6 +11,7 @@
 #include "platform/widgets/toolbar.h"
 #include "setup/resection.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <functional>
 #include <optional>
@@ -121,6 +122,9 @@ class CResectionToolbar : public CKWToolbar {
   const CSurveyUtility& m_utility;
   ResectionFrame m_frame;
   CResection m_solver;
+  /// The instrument height and the resection's word on its answer, shown again in the units in force when
+  /// they change.
+  CDirectionFields m_shownAgain;
   std::optional<Pnt> m_chosen;
   bool m_activated = false;
 

@@ -404,3 +404,24 @@ TEST_F(DrawToolbar, AnArcLengthIsNoAngleAndStaysAsItIsThroughAChangeOfAngleUnit)
   EXPECT_EQ(bar.ArcValueField()->text(), length);
   EXPECT_NEAR(bar.Session().values.arcValue, 12.5, 1e-9);
 }
+
+// The project turns to US survey feet: the arc length and radius taken are the same numbers in the new unit, shown
+// in it, and a distance typed and not yet taken stays to be taken as typed.
+TEST_F(DrawToolbar, ItsLengthsAreShownInTheNewDistanceUnitAndATypedOneIsTakenAsTyped) {
+  units.SetDistanceUnit(units::kMetre, false);
+  units.SetDistancePrecision(3, false);
+  OpenAtPoint1(DrawMode::Arc);
+  bar.SetArcKind(ArcValueKind::Length);
+  Enter(bar.ArcValueField(), "12.5");
+  ASSERT_EQ(bar.ArcValueField()->text().toStdString(), "12.500m");
+  units.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(bar.ArcValueField()->text().toStdString(), "12.500'");
+  EXPECT_NEAR(bar.Session().values.arcValue, 12.5, 1e-9);
+
+  bar.ArcValueField()->setText("7.25");
+  bar.ArcValueField()->setModified(true);
+  units.SetDistanceUnit(units::kMetre, false);
+  EXPECT_EQ(bar.ArcValueField()->text().toStdString(), "7.250000m") << "shown the new way, the same number";
+  bar.ArcValueField()->Commit();
+  EXPECT_NEAR(bar.Session().values.arcValue, 7.25, 1e-9);
+}
