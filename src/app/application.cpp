@@ -547,6 +547,8 @@ void CQuenterlodeApp::AfterProjectOpen() {
   if (m_frame) m_frame->ShowBars();
   if (CTopoToolbar1* bar = TopoBar()) bar->Init();
   if (m_frame) m_frame->DocumentView().ZoomExtents();
+  // An open setup screen follows the project now open, once everything of it is in place.
+  if (m_surveyController) m_surveyController->ProjectOpened();
 }
 
 QString CQuenterlodeApp::GetDataPath() const {

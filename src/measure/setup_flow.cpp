@@ -300,6 +300,10 @@ void CSurveyController::WriteBacksightNotes(bool storedAsPoint) {
   }
 }
 
+void CSurveyController::ProjectOpened() {
+  if (m_setupScreens) m_setupScreens->ReadSetupPointsAgain();
+}
+
 void CSurveyController::DrawSetup(const COrientate* setup) {
   if (m_setupScreens) m_setupScreens->DrawSetup(setup ? *setup : currentSetup);
 }

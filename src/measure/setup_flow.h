@@ -42,6 +42,8 @@ class ISetupScreens {
   virtual bool SetupDialogRecord(CSetupObs& into) const = 0;
   /// Hides the setup dialog at once; it is destroyed once its own handler has returned.
   virtual void CloseSetupDialog() = 0;
+  /// Another project opened: the open setup dialog looks its points up in it and shows what it finds.
+  virtual void ReadSetupPointsAgain() = 0;
   /// Runs the backsight summary on `record`, which it may change: `SummaryResult`.
   virtual int RunBacksightSummary(CSetupObs& record) = 0;
   /// Draws the occupied and backsight markers and the backsight line of `setup`.

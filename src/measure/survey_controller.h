@@ -134,6 +134,8 @@ class CSurveyController {
   /// A project was opened or created: the survey state starts again and no setup, proposal, check point or
   /// benchmark refers to the previous project's points. The options and the circle mode stay.
   void Init();
+  /// The next project's points are in the store: the open setup screen names and shows them at once.
+  void ProjectOpened();
 
   // ---- The next point name ----
   /// Takes the candidate (cut to 32 characters) when the point store accepts it, else keeps the present

@@ -591,17 +591,23 @@ TEST_F(SetupProcedures, AnAzimuthTypedBeforeAnotherProjectOpensIsTheOneTheSetupT
     screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
       TypeBacksightAzimuthOnPointOne(screen, app);
       app.Units().SetDirectionType(units::kSouthAzimuth, true);
-      ASSERT_TRUE(app.OpenProject(home.filePath("Jobs/Other")));
-      ASSERT_EQ(app.Units().GetAngleUnit(false), units::kGon);
-      ASSERT_EQ(app.Units().GetDirectionType(false), units::kSouthAzimuth);
-      EXPECT_EQ(screen.Read("Backsight azimuth"), "300.000000gon");
-      // The occupied point was the closed project's: OK tells it is not in this one, having taken the azimuth.
+      // The occupied point was the closed project's: the screen tells at once that it is not in this one,
+      // and keeps the azimuth typed.
       screens.Expect("CPrompt", [](Screen& prompt) {
         EXPECT_EQ(prompt.Message(), "The occupied point is not in this project. Enter a stored point.");
         prompt.Tap("OK");
       });
-      screen.Tap("OK");
+      ASSERT_TRUE(app.OpenProject(home.filePath("Jobs/Other")));
+      ASSERT_EQ(app.Units().GetAngleUnit(false), units::kGon);
+      ASSERT_EQ(app.Units().GetDirectionType(false), units::kSouthAzimuth);
+      EXPECT_EQ(screen.Read("Backsight azimuth"), "300.000000gon");
       EXPECT_EQ(screen.Read("Occupied point"), "");
+      // OK takes the azimuth and asks for the occupied point.
+      screens.Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), "Enter the point the instrument stands on.");
+        prompt.Tap("OK");
+      });
+      screen.Tap("OK");
       EXPECT_NEAR(static_cast<COrientateSetupDlg&>(screen.Dialog()).GetSetup().setup.backsightAzimuth, 270, 1e-9)
           << "90 north shown south";
       screen.Tap("Cancel");
@@ -611,9 +617,9 @@ TEST_F(SetupProcedures, AnAzimuthTypedBeforeAnotherProjectOpensIsTheOneTheSetupT
   });
 }
 
-// Another project opened while the setup screen is open: its points are the ones OK reads. The occupied point's
-// name is in both projects and stays, with the new project's coordinates; the backsight the new project lacks is
-// cleared and told, and the name typed again into its field is looked up again.
+// Another project opened while the setup screen is open: the screen shows its points at once. The occupied
+// point's name is in both projects and stays, with the new project's coordinates; the backsight the new project
+// lacks is cleared and told as the project opens, and the name typed again into its field is looked up again.
 TEST_F(SetupProcedures, TheOpenSetupScreenReadsItsPointsFromAnotherProjectOpened) {
   const Ground one{1000, 1000, 100}, two{1100, 1000, 100}, elsewhere{5000, 6000, 50};
   ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {}, {Known("1", one), Known("2", two)}));
@@ -624,14 +630,19 @@ TEST_F(SetupProcedures, TheOpenSetupScreenReadsItsPointsFromAnotherProjectOpened
       screen.Type("Instrument height", Height(app));
       screen.Type("Backsight point", "2");
       ASSERT_FALSE(screen.Read("Horizontal distance").isEmpty());
-      ASSERT_TRUE(app.OpenProject(home.filePath("Jobs/Other")));
       screens.Expect("CPrompt", [](Screen& prompt) {
         EXPECT_EQ(prompt.Message(), "The backsight point is not in this project. Enter a stored point.");
         prompt.Tap("OK");
       });
-      screen.Tap("OK");
+      ASSERT_TRUE(app.OpenProject(home.filePath("Jobs/Other")));
       EXPECT_EQ(screen.Read("Occupied point"), "1");
       EXPECT_EQ(screen.Read("Backsight point"), "");
+      EXPECT_EQ(screen.Read("Horizontal distance"), "");
+      screens.Expect("CPrompt", [](Screen& prompt) {
+        EXPECT_EQ(prompt.Message(), "Enter the backsight point, or give the backsight as an azimuth.");
+        prompt.Tap("OK");
+      });
+      screen.Tap("OK");
       COrientate setup = static_cast<COrientateSetupDlg&>(screen.Dialog()).GetSetup().setup;
       ASSERT_NE(setup.GetOccupiedPnt(), nullptr);
       EXPECT_NEAR(setup.GetOccupiedPnt()->easting, elsewhere.e, 1e-9);
@@ -650,6 +661,42 @@ TEST_F(SetupProcedures, TheOpenSetupScreenReadsItsPointsFromAnotherProjectOpened
     });
     app.GetSurveyController()->RunSetup(0);
     QCoreApplication::processEvents();
+  });
+}
+
+// Both points are in the project opened meanwhile, 50 m apart where they were 100: the screen's distance and
+// azimuth are its figures as soon as it opens, with nothing told, and the height typed and not yet taken stays.
+TEST_F(SetupProcedures, TheOpenSetupScreenShowsTheFiguresOfAnotherProjectOpenedAtOnce) {
+  const Ground one{1000, 1000, 100}, two{1100, 1000, 100};
+  ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {}, {Known("1", one), Known("2", two)}));
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Other")));
+    for (Pnt point : {Known("1", {5000, 6000, 50}), Known("2", {5000, 6050, 50})})
+      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+    maker.GetDocument().OnCloseDocument();
+  }
+  Run([&](CQuenterlodeApp& app) {
+    screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Backsight point", "2");
+      ASSERT_EQ(screen.Read("Horizontal distance"), app.Units().FormatDistance(100));
+      ASSERT_EQ(screen.Read("Backsight azimuth"), app.Units().FormatDirection(0));
+      screen.Focus("Instrument height");
+      screen.TypeHere("1.5");
+      ASSERT_TRUE(app.OpenProject(home.filePath("Jobs/Other")));
+      EXPECT_EQ(screen.Read("Occupied point"), "1");
+      EXPECT_EQ(screen.Read("Backsight point"), "2");
+      EXPECT_EQ(screen.Read("Horizontal distance"), app.Units().FormatDistance(50));
+      EXPECT_EQ(screen.Read("Backsight azimuth"), app.Units().FormatDirection(90));
+      EXPECT_EQ(screen.Read("Instrument height"), "1.5");
+      screen.Tap("OK");
+    });
+    app.GetSurveyController()->RunSetup(0);
+    QCoreApplication::processEvents();
+    const COrientate& setup = app.GetSurveyController()->workSetup.setup;
+    EXPECT_NEAR(setup.instrumentHeight, 1.5, 1e-9) << "the height typed, read at OK";
+    EXPECT_NEAR(setup.backsightAzimuth, 90, 1e-9);
   });
 }
 

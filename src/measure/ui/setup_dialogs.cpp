@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -211,27 +212,51 @@ void COrientateSetupDlg::ByAzimuth() {
   UpdateControls();
 }
 
-bool COrientateSetupDlg::ReadPointsAgain() {
+std::pair<CEditEx*, const Text*> COrientateSetupDlg::ReadPointsAgain() {
   // Another project may have opened since the points were named: each name is looked up in the store as it
-  // stands, and one it lacks is cleared and told, so that the field takes the name again when it is retyped.
+  // stands, and one it lacks is cleared, so that the field takes the name again when it is retyped.
   COrientate& setup = m_setup.setup;
   const QString occupied = setup.OccupiedName();
   const QString backsight = setup.BacksightName();
   setup.SetOccupiedPoint(occupied);
   setup.SetBacksightPoint(backsight);
   UpdateControls();
-  const auto lost = [this](const QString& name, CEditEx* field, const Text& notFound) {
-    if (name.isEmpty() || field->text() == name) return false;
-    CPrompt(GetTitle(), 4).ShowMessage(CLoadStr(notFound));
-    field->setFocus();
-    return true;
+  if (!occupied.isEmpty() && !setup.HasOccupiedPoint()) return {m_occupied, &text::OccupiedNotFound};
+  if (m_setup.azimuthOnly != 1 && !backsight.isEmpty() && !setup.HasBacksightPoint())
+    return {m_backsight, &text::BacksightNotFound};
+  return {nullptr, nullptr};
+}
+
+void COrientateSetupDlg::FollowProject() {
+  // What is typed and not yet taken (or refused) is put back as it stood, to be read by leaving its field or
+  // OK, as the point names of the project now open are shown around it.
+  struct Typed {
+    CEditEx* field;
+    QString text;
+    bool refused;
   };
-  if (lost(occupied, m_occupied, text::OccupiedNotFound)) return false;
-  return !(m_setup.azimuthOnly != 1 && lost(backsight, m_backsight, text::BacksightNotFound));
+  std::vector<Typed> typed;
+  for (CEditEx* field : {m_occupied, m_height, m_backsight, m_azimuth})
+    if (field->IsRefused() || field->text() != field->CommittedText())
+      typed.push_back({field, field->text(), field->IsRefused()});
+  const auto [lost, notFound] = ReadPointsAgain();
+  for (const Typed& t : typed) {
+    t.field->setText(t.text);
+    t.field->setModified(true);
+    if (t.refused) t.field->Refuse();
+  }
+  // A name retyped and not yet taken is read when its field is left; one the user sees go is told.
+  const bool retyped =
+      std::any_of(typed.begin(), typed.end(), [field = lost](const Typed& t) { return t.field == field; });
+  if (lost && !retyped && isVisible()) CPrompt(GetTitle(), 4).ShowMessage(CLoadStr(*notFound));
 }
 
 void COrientateSetupDlg::OnOK() {
-  if (!ReadPointsAgain()) return;
+  if (const auto [lost, notFound] = ReadPointsAgain(); lost) {
+    CPrompt(GetTitle(), 4).ShowMessage(CLoadStr(*notFound));
+    lost->setFocus();
+    return;
+  }
   const COrientate& setup = m_setup.setup;
   if (setup.HasOccupiedPoint() && setup.HasBacksightPoint() && setup.OccupiedName() == setup.BacksightName()) {
     CPrompt(GetTitle(), 4).ShowMessage(CLoadStr(text::SameOccupiedAndBacksight));
@@ -396,6 +421,10 @@ void CSetupScreens::CloseSetupDialog() {
   m_dialog->HideModeless();
   m_dialog->deleteLater();
   m_dialog = nullptr;
+}
+
+void CSetupScreens::ReadSetupPointsAgain() {
+  if (m_dialog) m_dialog->FollowProject();
 }
 
 int CSetupScreens::RunBacksightSummary(CSetupObs& record) {

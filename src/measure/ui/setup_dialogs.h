@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CComboEx;
 class CEditEx;
@@ -32,6 +33,9 @@ class COrientateSetupDlg : public CKWDialog {
   void SetSetup(const CSetupObs& setup) { m_setup = setup; }
   [[nodiscard]] CSetupObs GetSetup() const { return m_setup; }
   void SetMultiSet(bool on) { m_multiSet = on; }
+  /// Another project opened: the named points are looked up in it and shown, with the figures from them, at
+  /// once; a name it lacks is cleared and told. Text typed and not yet taken stays to be read.
+  void FollowProject();
   /// The target button's action; the application hangs the target manager on it.
   std::function<void()> editTargets;
   /// Hides the main frame's point tool when it shows; run when the setup is accepted.
@@ -54,8 +58,9 @@ class COrientateSetupDlg : public CKWDialog {
   void ByPoint();
   void ByAzimuth();
   bool Resolve(CEditEx* field, const Text& notFound, bool occupied);
-  /// The named points read again from the store; false, once told, when it lacks one of them.
-  bool ReadPointsAgain();
+  /// The named points read again from the store and shown; the field and the message of the first one that
+  /// it lacks, whose name is cleared, or a null field when it has them all.
+  std::pair<CEditEx*, const Text*> ReadPointsAgain();
 
   CSurveyController& m_controller;
   T2& m_driver;
@@ -123,6 +128,7 @@ class CSetupScreens : public ISetupScreens {
   void ShowSetupDialog(const CSetupObs& proposal, bool multiSet) override;
   bool SetupDialogRecord(CSetupObs& into) const override;
   void CloseSetupDialog() override;
+  void ReadSetupPointsAgain() override;
   int RunBacksightSummary(CSetupObs& record) override;
   void DrawSetup(const COrientate& setup) override {
     if (drawSetup) drawSetup(setup);
