@@ -61,6 +61,7 @@ class CCoordSysHost::SelectHost final : public ScreensOf<ICoordSysSelectHost> {
     (void)raw.WriteCoordSysRecord(group, name);
     (void)raw.WriteVerticalAdjustment(m_app.SurveyState().localization, model);
   }
+  [[nodiscard]] bool ProgramClosing() const override { return m_app.IsClosing(); }
 };
 
 class CCoordSysHost::CalcHost final : public ScreensOf<ICoordCalcHost> {

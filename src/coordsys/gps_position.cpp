@@ -162,7 +162,7 @@ bool CGPSPosition::SetProjection(const QString& coordSys, const QString& vertica
   return true;
 }
 
-int CGPSPosition::SetupProjection(bool showUi, bool messageOnly) {
+int CGPSPosition::SetupProjection(bool showUi, bool messageOnly, const std::function<bool()>& ended) {
   const QString coordSys = m_setup ? m_setup->GetCoordSys() : QString();
   const QString model = m_setup ? m_setup->GetGeoidModelName() : QString();
   QString reason;
@@ -173,6 +173,7 @@ int CGPSPosition::SetupProjection(bool showUi, bool messageOnly) {
   if (!showUi || reason.isEmpty()) return 0;
   // The dialog sets the chosen system up itself; anything short of that leaves the reason standing.
   if (!messageOnly && m_setup && m_setup->RunSelectionDialog(reason)) return 1;
+  if (ended && ended()) return 0;
   if (m_prompt)
     m_prompt->Tell(PromptKind::Warning, reason + CLoadStr(text::ChooseCoordSysAgain), CLoadStr(text::Localization));
   return 0;

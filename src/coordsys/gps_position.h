@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,8 +81,10 @@ class CGPSPosition {
   /// model staying in force.
   bool SetProjection(const QString& coordSys, const QString& verticalModel, QString& error);
   /// Sets up the application's system and model: 1 when that succeeded, else 0 after showing the reason as
-  /// `showUi` and `messageOnly` ask (a message titled "Localization", or the selection dialog).
-  int SetupProjection(bool showUi, bool messageOnly);
+  /// `showUi` and `messageOnly` ask (a message titled "Localization", or the selection dialog). `ended` tells
+  /// whether what asked has ended while the selection dialog showed (the program closing): then nothing
+  /// more is shown.
+  int SetupProjection(bool showUi, bool messageOnly, const std::function<bool()>& ended = {});
   /// Loads the geoids of the coordinate calculator's two sides; a no-geoid choice or an empty name means
   /// separation 0 on that side, a file that does not load makes `Convert` fail.
   void LoadGeoidPair(const QString& nameA, const QString& nameB);

@@ -11,10 +11,12 @@
 #include "platform/widgets/grid.h"
 #include "support/hemisphere_receiver.h"
 #include "support/loopback_caster.h"
+#include "ui/dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QTimer>
 
@@ -56,6 +58,21 @@ void UseNewerRover(CQuenterlodeApp& app) {
   ASSERT_TRUE(UseRoverOnCom3(app));
   UseReceiverModel(app, 0x40004, 115200).CorrectionMode = 4;
 }
+
+/// The screens that show once the program has begun to close, however briefly: a screen shown then is one the
+/// close did not end.
+class ScreensAfterTheClose : public QObject {
+ public:
+  ScreensAfterTheClose() { qApp->installEventFilter(this); }
+  ~ScreensAfterTheClose() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (closed && event->type() == QEvent::Show && qobject_cast<CKWDialog*>(object))
+      shown << QString::fromUtf8(object->metaObject()->className());
+    return false;
+  }
+  bool closed = false;
+  QStringList shown;
+};
 
 /// Measures a point, opens the sky plot and then the GNSS task menu from the bar.
 void MeasureLookAndOpenTasks(CQuenterlodeApp& app, CGnssBar& bar) {
@@ -270,6 +287,35 @@ TEST(GnssHemisphereReceiver, TheConnectionEndedDuringTheConnectsBluetoothPickEnd
       };
     }));
     EXPECT_EQ(picks, 1);
+  }
+}
+
+// The program closing while the connect's projection prompts show (the project has no coordinate system: the
+// reason, then the choice of a system): the connect ends there, quietly, with nothing more shown (no choice of a
+// system after the reason, no word that a system must be chosen again), and no port opened.
+TEST(GnssHemisphereReceiver, TheProgramClosingDuringTheConnectsProjectionPromptsEndsTheConnectQuietly) {
+  for (const bool onTheChoice : {false, true}) {
+    SCOPED_TRACE(onTheChoice ? "closed on the choice of a system" : "closed on the reason");
+    QTemporaryDir home;
+    ASSERT_NO_FATAL_FAILURE(MakeGnssSite(home));
+    NewerOnCom3 com3;
+    ScreensAfterTheClose after;
+    const auto noSystem = [](CQuenterlodeApp& app) {
+      ASSERT_NO_FATAL_FAILURE(UseNewerRover(app));
+      app.SetCoordSys({});
+    };
+    ASSERT_NO_FATAL_FAILURE(RunConnectEndedMidway(home, noSystem, [&](CQuenterlodeApp& app, ScreenDriver& driver) {
+      const auto close = [&app, &after](Screen&) {
+        app.CloseApplication();
+        after.closed = true;
+      };
+      if (onTheChoice)
+        driver.Expect("CPrompt", [](Screen& screen) { screen.Tap("OK"); }).Expect("CGeoSelectDlg", close);
+      else
+        driver.Expect("CPrompt", close);
+    }));
+    EXPECT_TRUE(com3.receiver.Sent().empty()) << "no port was opened";
+    EXPECT_EQ(after.shown, QStringList()) << "nothing shows after the close";
   }
 }
 

@@ -76,6 +76,11 @@ void CGeoSelectDlg::OnInitDialog() {
   if (m_mode == kPrompt) {
     CPrompt prompt(GetTitle(), 4, this);
     prompt.ShowInfo(m_prompt);
+    // Closed while the reason showed, the program asks for no choice.
+    if (m_app.ProgramClosing()) {
+      EndDialog(IdCancel);
+      return;
+    }
   }
   m_list = m_app.GetCoordSysList();
   if (!m_app.GetPosition().OpenDictionaries(GetTitle())) {

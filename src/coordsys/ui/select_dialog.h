@@ -34,6 +34,8 @@ class ICoordSysSelectHost : public ICoordSysScreens {
   /// Writes the CS record of the system and then a VA record of the current vertical parameters with `model`
   /// to the project's raw file.
   virtual void WriteCoordSysRecords(const QString& group, const QString& name, const QString& model) = 0;
+  /// The program is closing: a choice asked for while it closed does not open.
+  [[nodiscard]] virtual bool ProgramClosing() const { return false; }
 };
 
 class CGeoSelectDlg : public CKWDialog {

@@ -157,12 +157,13 @@ void G2::DeleteDriver() {
 
 int G2::Connect() {
   // The projection prompts let the screen run before the driver exists: a close or a disconnect there ends
-  // the connect before it opens a port.
+  // the connect before it opens a port, and shows nothing more.
   const std::uint64_t disconnects = m_disconnects;
+  const auto ended = [this, disconnects] { return m_disconnects != disconnects; };
   const bool dictionaries = m_Position.OpenDictionaries(CLoadStr(text::GnssTitle));
   int result = 1;
-  if (dictionaries && m_Position.SetupProjection(true, false) != 1) result = 0;
-  if (m_disconnects != disconnects) result = 0;
+  if (dictionaries && m_Position.SetupProjection(true, false, ended) != 1) result = 0;
+  if (ended()) result = 0;
   if (result == 1) {
     m_bConnected = false;
     m_nDopIndex = 0;
