@@ -339,6 +339,7 @@ void CStakeBar::StartGuidance() {
   m_guidance.m_crossDist1 = 0;
   m_guidance.SetActive(false);
   m_earlyPosition.reset();
+  m_earlyReading = false;
   m_timer->start(static_cast<int>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::ToReal(std::chrono::milliseconds(kStartDelayMs)))
           .count()));
@@ -495,6 +496,8 @@ void CStakeBar::SetInstrumentShot(const Shot& reading) {
     return;
   }
   m_reading = reading;
+  // As a position, a reading that holds the screen past the start delay is shown when the timer fires.
+  if (m_timer->isActive() && !m_guidance.IsActive()) m_earlyReading = true;
   if (m_displayMode == static_cast<int>(DisplayMode::TurnAngle) && IsDefined(reading.horizontalAngle))
     m_positionLost = false;
   // The turn-angle rows follow the circle as it turns, with or without a distance.
@@ -584,8 +587,11 @@ void CStakeBar::RefreshRows() {
 void CStakeBar::OnTimer() {
   m_timer->stop();
   m_guidance.SetActive(true);
+  const bool earlyReading = std::exchange(m_earlyReading, false);
   if (const std::optional<Pnt> early = std::exchange(m_earlyPosition, std::nullopt))
     SetCurrentPosition(early->northing, early->easting, early->elevation);
+  else if (earlyReading && m_displayMode == static_cast<int>(DisplayMode::TurnAngle))
+    RefreshRows();
   m_host.ForceNextPosition();
   m_host.SetMapRedraws(true);
   m_host.RedrawMap();
@@ -861,6 +867,7 @@ void CStakeBar::EndStaking(int byEnd) {
   }
   m_timer->stop();
   m_earlyPosition.reset();
+  m_earlyReading = false;
   m_host.SetMapStatusText(QString());
   m_host.RotateMap(0, QString());
   m_host.SetMapRedraws(true);

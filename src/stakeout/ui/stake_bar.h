@@ -188,7 +188,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void StakeElevation(double elevation);
 
   /// A total-station reading, in the current distance unit with the prism offset already applied. Safe
-  /// from any thread: off the bar's thread it is queued.
+  /// from any thread: off the bar's thread it is queued. One that comes before the start timer fires, with
+  /// a position or without, is shown in the turn-angle rows when the timer fires.
   void SetInstrumentShot(const Shot& reading);
   /// A position of the prism or rover (undefined values where there is none). One that comes before the
   /// start timer fires, a measurement taken right after the bar came up, is shown when the timer fires.
@@ -245,7 +246,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   void OnMainMenu();
   /// The cross-section button: the view shown or removed as it is checked, and drawn when shown.
   void OnCrossSection();
-  /// The start timer fired: positions are taken from now on, beginning with the latest that came before.
+  /// The start timer fired: positions and readings are taken from now on, beginning with the latest that
+  /// came before.
   void OnTimer();
 
   // State, for the frame and the tests.
@@ -329,6 +331,8 @@ class CStakeBar : public CKWToolbar, private IStakeStoreScreens {
   bool m_positionLost = false;
   /// The latest position that came while the start timer ran.
   std::optional<Pnt> m_earlyPosition;
+  /// A reading came while the start timer ran.
+  bool m_earlyReading = false;
   double m_savedCutSlope = 1;
   double m_savedFillSlope = 1;
 

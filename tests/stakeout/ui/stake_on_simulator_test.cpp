@@ -33,6 +33,7 @@
 #include "support/screen_driver.h"
 #include "support/simulated_frame.h"
 #include "support/simulated_job.h"
+#include "ui/combo.h"
 #include "units/survey_utility.h"
 #include "units/unit_codes.h"
 
@@ -292,6 +293,37 @@ TEST_F(StakeOnSimulator, AMeasurementRightAfterTheTurnIsShownWhenTheStartDelayEn
   StoreStakedPoint(screens);
   EXPECT_TRUE(Raw().contains("SK,OP1,FP3,AR0.00000,ZE90.00000,SD9.9900")) << Raw().toStdString();
   EXPECT_EQ(store.FindPoint("101")->getRole(), static_cast<int>(PointRole::Staked));
+}
+
+// Staking by the turn angle, the crew reads the circle with angles only, which gives no position, before the bar's
+// start delay is over: the rows show that reading when the delay's timer fires, as the same reading shows it once
+// the guidance runs, and not the empty rows of before.
+TEST_F(StakeOnSimulator, AnAngleReadRightAfterTheStartIsShownInTheTurnAngleRowsWhenTheStartDelayEnds) {
+  ScreenDriver screens;
+  ExpectStakeInfo(screens, false);
+  Pnt design;
+  ASSERT_TRUE(utility.LoadPointByName("101", &design, false));
+  ASSERT_EQ(stakeBar->StakePoint(design, false, kUndefined, kUndefined, true), 1);
+  screens.Finish();
+  auto* modes = stakeBar->findChild<CComboEx*>();
+  ASSERT_NE(modes, nullptr);
+  modes->setCurrentIndex(0);
+  emit modes->activated(0);
+  ASSERT_EQ(stakeBar->DisplayMode(), static_cast<int>(DisplayMode::TurnAngle));
+  ASSERT_FALSE(stakeBar->Guidance().IsActive()) << "the start delay runs";
+  ASSERT_TRUE(stakeBar->Rows().values[1].isEmpty());
+
+  station.Aim(0, M_PI / 2);
+  bar.measureKind = 2;
+  bar.OnMeasure();
+  ASSERT_FALSE(IsDefined(stakeBar->Guidance().m_currentPnt.northing)) << "angles only give no position";
+  stakeBar->OnTimer();
+  const GuidanceRows shown = stakeBar->Rows();
+  EXPECT_FALSE(shown.values[1].isEmpty());
+  EXPECT_EQ(shown.colours[1], RowColour::Green) << "the circle is on the design point";
+  bar.OnMeasure();
+  EXPECT_EQ(shown.values, stakeBar->Rows().values);
+  EXPECT_EQ(shown.colours, stakeBar->Rows().colours);
 }
 
 TEST_F(StakeOnSimulator, ALineIsStakedAndItsStakeRecordWritten) {
