@@ -165,7 +165,7 @@ int T2::ParseSlashCReply(const QByteArray& frame, int) {
     // Settings that do not read are no answer: the instrument is never sent 0 for them.
     const auto settings = PrismSettings(fields);
     if (!settings) return 0;
-    if (m_profile.PrismOffsetApply) m_model.cmdPrismConstant.Set(PrismConstantCommand("", *settings));
+    if (m_profile.PrismOffsetApply) SetCommand(m_model.cmdPrismConstant, PrismConstantCommand("", *settings));
     return 1;
   }
   if (awaited == "C\r\n" && line.startsWith("C,")) {
@@ -252,7 +252,7 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
     // Settings that do not read are no answer: the instrument is never sent 0 for them.
     const auto settings = PrismSettings(fields);
     if (!settings) return 0;
-    if (m_profile.PrismOffsetApply) m_model.cmdPrismConstant.Set(PrismConstantCommand("*ST0\r\n", *settings));
+    if (m_profile.PrismOffsetApply) SetCommand(m_model.cmdPrismConstant, PrismConstantCommand("*ST0\r\n", *settings));
     return 1;
   }
   // A line nobody asked for is the instrument's measure key, but never an acknowledgement.

@@ -377,7 +377,7 @@ int T2::EtxDataLine(const QByteArray& frame, bool acknowledge, bool line) {
       Acknowledge(0,
                   "\x06"
                   "006\x03");
-    if (line && m_model.cmdLiveAngles.length != 0) m_model.cmdLiveAngles.length = -1;
+    if (line) SetLiveAnglesStreamed();
     reading.replyStatus = 0;
     if (line) LatestReading(reading.replyHorzAngle, reading.replyZenith, reading.replySlopeDistance, true);
     return 1;

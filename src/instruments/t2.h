@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <optional>
 
@@ -829,6 +830,24 @@ class T2 : public QObject {
   std::atomic<int> m_previousHeightKind{1};
   CTDSRaw* m_raw = nullptr;
   std::mutex m_applyEdmLock;
+  /// Guards the slots of the model record that change while the connection's threads send them: the texts
+  /// that tracking rewrites and the length that says how the live angles are read. Held for a copy or a
+  /// change only, never across an exchange.
+  mutable std::mutex m_commandLock;
+  /// A copy of a slot of the model record, taken under `m_commandLock`.
+  [[nodiscard]] structT2Command CommandCopy(const structT2Command& slot) const;
+  /// The bytes of a slot that go out: `length` bytes of the text, NUL-padded, or the text as it stands.
+  [[nodiscard]] QByteArray SlotBytes(const structT2Command& slot) const;
+  /// Stores a text built at run time in a slot of the model record, under `m_commandLock`.
+  void SetCommand(structT2Command& slot, const QByteArray& built);
+  /// How the live angles are read (the length of their slot): 1 asked for, -1 streamed by the loop
+  /// measurement, under `m_commandLock`.
+  void SetLiveAnglesLength(int length);
+  /// A data line the instrument sent of its own accord: live angles that are read at all come streamed.
+  void SetLiveAnglesStreamed();
+  /// The prism commands of each side (foresight, backsight) as the screens' thread built them last, for the
+  /// connect's worker, which reads no target itself; under `m_applyEdmLock`.
+  std::array<QByteArray, 2> m_targetCommandsBuilt;
   int m_edmIndexSent = -1;
   bool m_prismConstantPending = false;  ///< the instrument did not take the constant sent at the connect
   bool m_edmChanged = true;             ///< the target switch is still to be sent for the profile's EDM mode
@@ -836,8 +855,11 @@ class T2 : public QObject {
   QByteArray m_targetSent;              ///< the prism commands the instrument took last; empty: none
   /// The commands that tell the instrument the current target of `side`; empty where none are sent.
   [[nodiscard]] QByteArray TargetCommands(int side) const;
-  /// `SendTargetToInstrument` with the EDM lock held.
-  [[nodiscard]] bool SendTarget(int side);
+  /// The prism commands of `side` to send: on the screens' thread built from the target and kept, on another
+  /// (the connect's worker) the ones kept last. The EDM lock is held.
+  [[nodiscard]] QByteArray TargetCommandsToSend(int side);
+  /// `SendTargetToInstrument` of the prism commands `commands` with the EDM lock held.
+  [[nodiscard]] bool SendTarget(int side, const QByteArray& commands);
   /// Sends the prism of the driver's target side when it is not the one the instrument took last: the
   /// instrument, not the driver, applies the constant of a GeoCOM-family target. The EDM lock is held.
   [[nodiscard]] bool SendChangedTarget();

@@ -205,8 +205,8 @@ int T2::Connect() {
       }
     }
     if (result)
-      startStatus =
-          m_model.cmdKeepAlive.length != 0 || HasJoystick() || CanReadLevel() || m_model.cmdLiveAngles.length != 0;
+      startStatus = m_model.cmdKeepAlive.length != 0 || HasJoystick() || CanReadLevel() ||
+                    CommandCopy(m_model.cmdLiveAngles).length != 0;
   }
   // 13, 14.
   if (!startStatus && !m_statusRunning && m_receiveRunning && CanAutoLocate(1)) startStatus = true;
@@ -238,6 +238,12 @@ int T2::Connect() {
 int T2::StartApplyMeasureMode() {
   if (!m_screens) return 0;
   if (m_measureModeBusy.exchange(true)) return 2;
+  {
+    // The worker reads no target, which the screens may edit meanwhile: it is given the prism of each side
+    // as the connect leaves it. One changed since goes with the next distance, measured on the screens' thread.
+    std::lock_guard applying(m_applyEdmLock);
+    m_targetCommandsBuilt = {TargetCommands(1), TargetCommands(2)};
+  }
   // Its exchanges would hold the user-interface thread up to their time-outs on a slow instrument.
   m_applyModeThread.Start([this](const WorkerThread::Control&) {
     if (m_screens) m_screens->ApplyModeTarget(true);

@@ -74,7 +74,7 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
     if (mode.command.text.contains("Ef\r\n")) {
       // The loop measurement streams its readings from now on; their absence is told as a missing distance.
       (void)SendCommand(mode.command.text, int(mode.command.text.size()), m_model.commandSeparator);
-      m_model.cmdLiveAngles.length = -1;
+      SetLiveAnglesLength(-1);
       lockState = 1;
       trackDataWanted = 1;
     } else {
@@ -82,7 +82,7 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
       // The next distance sends the mode again and reports it if it is still not taken.
       std::lock_guard applying(m_applyEdmLock);
       if (!SendEdmModeCommand()) m_edmIndexSent = -1;
-      m_model.cmdLiveAngles.length = 1;
+      SetLiveAnglesLength(1);
       lockState = 0;
     }
   }

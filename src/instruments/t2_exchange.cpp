@@ -36,11 +36,28 @@ int T2::SendRadioCommand(const QByteArray& command, int length, char separator, 
   return SendOn(1, command, length, separator, timeoutSeconds, progress, progressText, cancelled, transmit, timedOut);
 }
 
+structT2Command T2::CommandCopy(const structT2Command& slot) const {
+  std::lock_guard texts(m_commandLock);
+  return slot;
+}
+
+void T2::SetCommand(structT2Command& slot, const QByteArray& built) {
+  std::lock_guard texts(m_commandLock);
+  slot.Set(built);
+}
+
+QByteArray T2::SlotBytes(const structT2Command& slot) const {
+  const structT2Command copy = CommandCopy(slot);
+  return copy.length > copy.text.size() ? copy.Bytes() : copy.text;
+}
+
 int T2::SendCommand(const structT2Command& command, int timeoutSeconds, IProgress* progress) {
-  if (command.length <= 0) return 0;
+  // Tracking may rewrite the text on another thread while this one sends it: the copy is whole, old or new.
+  const structT2Command slot = CommandCopy(command);
+  if (slot.length <= 0) return 0;
   // A split text goes by its pieces whatever the length; one piece is written with the slot's length.
-  const QByteArray bytes = command.length > command.text.size() ? command.Bytes() : command.text;
-  return SendCommand(bytes, command.length, m_model.commandSeparator, timeoutSeconds, progress);
+  const QByteArray bytes = slot.length > slot.text.size() ? slot.Bytes() : slot.text;
+  return SendCommand(bytes, slot.length, m_model.commandSeparator, timeoutSeconds, progress);
 }
 
 int T2::SendOn(int port, const QByteArray& command, int length, char separator, int timeoutSeconds, IProgress* progress,

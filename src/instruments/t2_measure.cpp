@@ -32,8 +32,6 @@ class Restore {
   T m_saved;
 };
 
-QByteArray SlotBytes(const structT2Command& slot) { return slot.length > slot.text.size() ? slot.Bytes() : slot.text; }
-
 }  // namespace
 
 int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
@@ -448,6 +446,12 @@ bool T2::SendPrismConstant(int forced, IProgress* progress) {
 int T2::SetTracking(int on, int force, IProgress* progress) {
   const int was = m_tracking ? 1 : 0;
   if (m_model.code == 0x80001 && force == 0) return was;
+  // These models' later commands carry the tracking state in their text. A command that the connect's worker
+  // or the status thread sends meanwhile goes before the stream's switch in the text before it, or after the
+  // texts are rewritten in the new one: the link is held over the switch and the rewrite.
+  const bool rewrites = m_model.code == 0x40001 || m_model.code == 0x40020;
+  std::unique_lock<TimedRecursiveMutex> link;
+  if (rewrites) link = HoldLink(m_sendMutex);
   m_tracking = on == 1;
   // Whether the stream runs shows in its readings: a tracking distance that does not come is told as such.
   if (on == 1) {
@@ -460,7 +464,7 @@ int T2::SetTracking(int on, int force, IProgress* progress) {
                         progress, CLoadStr(text::TrackStopText));
     if (m_screens) m_screens->ClearPositionArrow();
   }
-  if (m_model.code == 0x40001 || m_model.code == 0x40020) {
+  if (rewrites) {
     // Every later command of this family leaves the instrument in the mode that matches tracking.
     structT2Command* swapped[] = {&m_model.cmdLevelOff,
                                   &m_model.cmdGuideLightOff,
@@ -478,6 +482,8 @@ int T2::SetTracking(int on, int force, IProgress* progress) {
                                   &m_model.cmdAngles};
     const QByteArray from = on == 1 ? "*ST1" : "*ST3";
     const QByteArray to = on == 1 ? "*ST3" : "*ST1";
+    // Other threads copy these texts to send them, some before they take the link.
+    std::lock_guard texts(m_commandLock);
     for (structT2Command* slot : swapped) {
       const qsizetype at = slot->text.indexOf(from);
       if (at >= 0) slot->text.replace(at, from.size(), to);

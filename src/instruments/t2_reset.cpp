@@ -10,6 +10,8 @@
 #include "setup/targets.h"
 #include "units/survey_utility.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace {
@@ -147,13 +149,20 @@ QByteArray T2::TargetCommands(int side) const {
 bool T2::SendTargetToInstrument(int side) {
   // The connect's worker may be sending the prism before its first distance.
   std::lock_guard applying(m_applyEdmLock);
-  return SendTarget(side);
+  return SendTarget(side, TargetCommandsToSend(side));
 }
 
-bool T2::SendTarget(int side) {
+QByteArray T2::TargetCommandsToSend(int side) {
+  // The targets are the screens', which edit them while the connect's worker sends the prism: the worker
+  // sends the one the screens built last, at the connect's end or with a distance since.
+  QByteArray& built = m_targetCommandsBuilt[side == 2 ? 1 : 0];
+  if (QThread::currentThread() == thread()) built = TargetCommands(side);
+  return built;
+}
+
+bool T2::SendTarget(int side, const QByteArray& commands) {
   m_targetSide = side;
   if (isConnected != 1) return true;
-  const QByteArray commands = TargetCommands(side);
   if (commands.isEmpty()) return true;
   // Every command answers with its return code, each one looked at before the next goes: one not answered
   // or refused leaves the instrument measuring with another prism constant. A library prism's correction
@@ -176,8 +185,8 @@ bool T2::SendTarget(int side) {
 bool T2::SendChangedTarget() {
   if (isConnected != 1) return true;
   const int side = m_targetSide;
-  const QByteArray commands = TargetCommands(side);
-  return commands.isEmpty() || commands == m_targetSent || SendTarget(side);
+  const QByteArray commands = TargetCommandsToSend(side);
+  return commands.isEmpty() || commands == m_targetSent || SendTarget(side, commands);
 }
 
 int T2::ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QString* version2, QString* power) {
@@ -188,8 +197,7 @@ int T2::ReadInstrumentInfo(QString* name, QString* serial, QString* version1, QS
   reading.instrumentVersion2.clear();
   reading.instrumentPower.clear();
   const structT2Command& info = m_model.cmdInfo;
-  const QByteArray bytes = info.length > info.text.size() ? info.Bytes() : info.text;
-  const int result = SendCommand(bytes, info.length, m_model.commandSeparator, m_model.infoTimeout);
+  const int result = SendCommand(SlotBytes(info), info.length, m_model.commandSeparator, m_model.infoTimeout);
   const std::pair<QString*, const QString*> texts[] = {{name, &reading.instrumentName},
                                                        {serial, &reading.instrumentSerial},
                                                        {version1, &reading.instrumentVersion1},

@@ -10,12 +10,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-QByteArray SlotBytes(const structT2Command& slot) { return slot.length > slot.text.size() ? slot.Bytes() : slot.text; }
-
-}  // namespace
-
 int T2::SendSlot(const structT2Command& slot, IProgress* progress, const QString& progressText) {
   return SendCommand(SlotBytes(slot), slot.length, m_model.commandSeparator, 0, progress, progressText);
 }

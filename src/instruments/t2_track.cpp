@@ -99,11 +99,22 @@ int T2::UpdateTrack() {
   return 1;
 }
 
+void T2::SetLiveAnglesLength(int length) {
+  std::lock_guard texts(m_commandLock);
+  m_model.cmdLiveAngles.length = length;
+}
+
+void T2::SetLiveAnglesStreamed() {
+  std::lock_guard texts(m_commandLock);
+  if (m_model.cmdLiveAngles.length != 0) m_model.cmdLiveAngles.length = -1;
+}
+
 void T2::PollLiveAngles() {
   if (trackDataWanted != 1) return;
-  const int length = m_model.cmdLiveAngles.length;
-  if (length == 0) return;
-  if (length >= 1 && SendCommand(m_model.cmdLiveAngles) != 1) return;
+  // The screens switch the loop measurement on and off meanwhile: one copy decides and is sent.
+  const structT2Command live = CommandCopy(m_model.cmdLiveAngles);
+  if (live.length == 0) return;
+  if (live.length >= 1 && SendCommand(live) != 1) return;
   std::unique_lock lock(trackMutex, std::defer_lock);
   if (!lock.try_lock_for(500ms)) return;
   const TrackReading latest{reading.latestHorzAngle, reading.latestZenith, reading.latestSlopeDistance,
