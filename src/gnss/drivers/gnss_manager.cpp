@@ -668,7 +668,15 @@ void G2::FailWaitDlg(int run, const QString& error) {
   m_taskEnded.Set();
 }
 void G2::SaveSettings() {
-  if (m_host) m_host->SaveSettings();
+  if (!m_host) return;
+  // A driver's worker (the rate search of the port opening, the set-up of a link) keeps the profile it settled
+  // on: the settings are written, and a failure to write them told, on the screens' thread.
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(
+        this, [this] { SaveSettings(); }, Qt::QueuedConnection);
+    return;
+  }
+  m_host->SaveSettings();
 }
 void G2::WriteRawNote(const QString& text) {
   if (m_host) m_host->WriteRawNote(text);

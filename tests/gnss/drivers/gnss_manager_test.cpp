@@ -16,11 +16,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -64,7 +67,7 @@ class FakeApplication : public IGnssHost {
     if (!text.isEmpty()) SetWaitError(run, text);
     ended.Set();
   }
-  void SaveSettings() override {}
+  void SaveSettings() override { savedOnScreensThread.push_back(QThread::currentThread() == qApp->thread()); }
   void WriteRawNote(const QString& text) override { notes.push_back(text); }
   IUserPrompt& Prompt() override { return prompt; }
   ICoordSysSetup* CoordSysSetup() override { return &setup; }
@@ -152,6 +155,7 @@ class FakeApplication : public IGnssHost {
   int instrumentSelections = 0;
   int lineworkPoints = 0;
   std::vector<Pnt> stored;
+  std::vector<bool> savedOnScreensThread;
   std::vector<int> types, fixTimes;
   std::vector<int> measureModes;
   std::vector<G2Data> readings;
@@ -392,6 +396,20 @@ TEST_F(Manager, ConnectsAnNmeaRoverAndFollowsItsPositions) {
   EXPECT_FALSE(app.observationShown);
   EXPECT_EQ(g2.GetBarSolutionText(), "");
   EXPECT_EQ(g2.GetDopText(), CLoadStr(text::NoDop));
+}
+
+// The port opening's worker finds the receiver's rate and keeps it in the profile: the settings that hold it
+// are written on the screens' thread, where a failure to write them can be told, never on the worker.
+TEST_F(Manager, TheRateFoundByTheConnectsWorkerIsSavedOnTheScreensThread) {
+  ReceiverOnTerminal receiver;
+  G2 g2(&app);
+  NmeaRoverOnPort3(g2).port.Baud = 0;  // searched for
+  ASSERT_EQ(g2.Connect(), 1) << app.error.toStdString();
+  QCoreApplication::sendPostedEvents(&g2);
+  EXPECT_NE(g2.Config().m_Profile.port.Baud, 0);
+  ASSERT_FALSE(app.savedOnScreensThread.empty());
+  EXPECT_EQ(std::count(app.savedOnScreensThread.begin(), app.savedOnScreensThread.end(), false), 0);
+  g2.Disconnect(0);
 }
 
 TEST_F(Manager, TheCoordinateSystemCheckWaitsOutABusyConversionAndThenSaysWhatIsWrong) {
