@@ -6,6 +6,8 @@
 #include "instruments/frame_assembler.h"
 #include "receiver_fuzz.h"
 
+#include <mutex>
+
 namespace {
 
 /// The commands that the replies are matched against.
@@ -28,7 +30,12 @@ constexpr const char* kPending[] = {"GETALL\r\n",
 class Geomax : public FuzzedDriver<G2Geomax> {
  public:
   using FuzzedDriver::FuzzedDriver;
-  void SetRadio(structRadioSettings* radio) { m_pRadioSettings = radio; }
+  /// Starts a read of the receiver's radio from an empty record, or ends it.
+  void SetRadioRead(bool runs) {
+    const std::lock_guard lock(m_radioLock);
+    m_radioReply = structRadioSettings();
+    m_radioQueryRuns = runs;
+  }
   /// Empties what the replies fill, so that the lists of one input do not pile up behind the next.
   void Forget() {
     m_WorkData.Clear();
@@ -51,13 +58,11 @@ void FuzzGeomax(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return;
   static CGPSConfig binaryConfig, nmeaConfig;
   static Geomax binary(Rover(binaryConfig, 0x80010001)), nmea(Rover(nmeaConfig, G2Geomax::kNmeaModel));
-  static structRadioSettings radio;
   const std::uint8_t choice = data[0];
   Geomax& driver = (choice & 0x40) ? nmea : binary;
   driver.Forget();
   driver.Pending(kPending[(choice & 0x3F) % std::size(kPending)]);
-  radio = structRadioSettings();
-  driver.SetRadio((choice & 0x80) ? &radio : nullptr);
+  driver.SetRadioRead((choice & 0x80) != 0);
   const ReceiverFraming framing = driver.Framing();
   FrameAssembler assembler;
   assembler.SetMode(framing.mode);
@@ -75,5 +80,5 @@ void FuzzGeomax(const std::uint8_t* data, std::size_t size) {
     int verdict = 2;
     driver.ParseData(frame.constData(), int(frame.size()), &verdict);
   }
-  driver.SetRadio(nullptr);
+  driver.SetRadioRead(false);
 }

@@ -7,6 +7,8 @@
 #include "instruments/frame_assembler.h"
 #include "receiver_fuzz.h"
 
+#include <mutex>
+
 namespace {
 
 /// Cuts `bytes` into frames as the port does and hands each to the driver's parser; a frame cut off at the end
@@ -81,16 +83,14 @@ class Hemisphere2 : public FuzzedDriver<G2Hemisphere2> {
   void Forget(std::uint8_t choice) {
     m_WorkData.Clear();
     m_SourceTable.RemoveAll();
-    m_radio = structRadioSettings();
     m_nBeamCount = 0;
     m_nUsedSatCount = 0;
     m_bListingFiles = (choice & 0x20) ? 1 : 0;
     m_bSatRequest = (choice & 0x40) ? 1 : 0;
-    m_pRadioSettings = (choice & 0x80) ? &m_radio : nullptr;
+    const std::lock_guard lock(m_radioLock);
+    m_radioReply = structRadioSettings();
+    m_radioQueryRuns = (choice & 0x80) != 0;
   }
-
- private:
-  structRadioSettings m_radio;
 };
 
 void FuzzSecondGeneration(const std::uint8_t* data, std::size_t size) {

@@ -33,8 +33,7 @@ void FuzzJavad(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t choice = data[0];
   driver.Forget();
   driver.Pending(kPending[choice % std::size(kPending)]);
-  G2Javad::UhfSettings radio;
-  driver.SetRadioQuery((choice & 0x10) ? &radio : nullptr);
+  if (choice & 0x10) driver.BeginRadioQuery(G2Javad::UhfSettings());
   if (choice & 0x20) driver.Parse("$GNGSA,A,3,1,2*00");
   FrameAssembler assembler;
   assembler.SetMode(static_cast<int>(FrameMode::PrintableLines));
@@ -47,5 +46,5 @@ void FuzzJavad(const std::uint8_t* data, std::size_t size) {
   }
   // A line that ends no piece closes a reply still in pieces, so that the next input starts afresh.
   driver.Parse("END");
-  driver.SetRadioQuery(nullptr);
+  driver.EndRadioQuery();
 }
