@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 using lx::ElementKind;
 
@@ -46,7 +47,17 @@ bool IsEditable(ElementKind kind) {
 }  // namespace
 
 CProfileEditor::CProfileEditor(IRoadEditorHost& host, QWidget* parent)
-    : CKWDialog(parent), m_host(host), m_dStation(kUndefined), m_dElevation(kUndefined) {
+    : CKWDialog(parent), m_host(host), m_shownAgain(host.Units()), m_dStation(kUndefined), m_dElevation(kUndefined) {
+  // The profile holds its stations and elevations in the project's unit. A cell open for typing keeps the grid
+  // as it stands, to be shown again when it is left; a field typed into keeps what was typed.
+  m_shownAgain.showAgain = [this] {
+    if (!m_grid || !m_highLow) return;
+    if (!m_grid->IsEditRefused() && !m_grid->indexWidget(m_grid->currentIndex())) RefillGrid();
+    const std::pair<CEditEx*, QString> shown[] = {{m_station, StationText(m_dStation)},
+                                                  {m_elevation, DistanceText(m_dElevation)}};
+    for (const auto& [field, text] : shown)
+      if (field && !field->IsRefused() && field->text() == field->CommittedText()) field->SetText(text);
+  };
   SetHelpTopic(QStringLiteral("manual_entry_vertical_profile.htm"));
   // OK and Cancel share the bottom row with the two view switches, so the dialog lays out its own buttons.
   SetButtonMode(ButtonMode::None);

@@ -7,6 +7,7 @@
 /// opening: OK keeps the change once the profile passes its check, Cancel puts the copy back.
 
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <array>
 #include <memory>
@@ -112,6 +113,8 @@ class CProfileEditor : public CKWDialog {
   [[nodiscard]] QString DistanceText(double value) const;
 
   IRoadEditorHost& m_host;
+  /// The grid and the station fields, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
   CBtn* m_add = nullptr;
   CBtn* m_insert = nullptr;
   CBtn* m_delete = nullptr;

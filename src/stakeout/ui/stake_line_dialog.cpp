@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kSelectLineCommand = 1155;
@@ -73,7 +75,21 @@ QString FigureDescription(const linear_info* figure) {
 
 CStkLineDlg::CStkLineDlg(CFigures& figures, StkManager& settings, const CSurveyUtility& units, IStakeLineHost& host,
                          QWidget* parent)
-    : CKWDialog(parent), m_figures(figures), m_settings(settings), m_units(units), m_host(host) {
+    : CKWDialog(parent), m_figures(figures), m_settings(settings), m_units(units), m_host(host), m_shownAgain(units) {
+  // The values are held in the project's unit: each field that shows one is shown again, and one typed into
+  // and not yet taken keeps what was typed, to be read as the same number.
+  m_shownAgain.showAgain = [this] {
+    if (!m_stationPage) return;
+    DistanceFormat station;
+    station.mode = 1;
+    const std::pair<CEditEx*, QString> shown[] = {{m_stationIntervalField, m_units.FormatDistance(m_stationInterval)},
+                                                  {m_offsetIntervalField, m_units.FormatDistance(m_offsetInterval)},
+                                                  {m_offsetField, m_units.FormatDistance(m_offset)},
+                                                  {m_startField, m_units.FormatDistance(m_startStation, station)},
+                                                  {m_stationField, m_units.FormatDistance(m_station, station)}};
+    for (const auto& [field, text] : shown)
+      if (!field->IsRefused() && field->text() == field->CommittedText()) field->SetText(text);
+  };
   SetTitle(CLoadStr(text::StakeLineTitle));
   SetHelpTopic(QStringLiteral("Stake_Line.htm"));
   SetButtonMode(ButtonMode::OkCancel);

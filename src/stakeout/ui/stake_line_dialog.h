@@ -8,6 +8,7 @@
 
 #include "platform/survey/pnt.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <memory>
 
@@ -101,6 +102,8 @@ class CStkLineDlg : public CKWDialog {
   StkManager& m_settings;
   const CSurveyUtility& m_units;
   IStakeLineHost& m_host;
+  /// The intervals, the offset and the stations, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
   int m_figureId = 0;
   Page m_page = Page::Station;
   double m_stationInterval = 10;

@@ -94,6 +94,20 @@ TEST_P(ProfileEditorUnderProject, ShowsTheRoadsGradesHighPointAndTheElevationAtA
   EXPECT_NEAR(e.editor.Elevation(), 102.6667, 1e-4) << "a tap on a high point takes its station";
 }
 
+// The friendly project turns to US survey feet while the editor is open: the curve's length of 100 and the
+// elevation 102.625 at the station 150 are the same numbers in the new unit, shown in it.
+TEST(ProfileEditor, ItsGridAndFieldsAreShownInTheNewUnitWhenTheUnitsChange) {
+  Editor e;
+  e.host.units.SetDistancePrecision(3, false);
+  e.TypeStation("150");
+  ASSERT_EQ(e.Cell(2, CProfileEditor::kLengthColumn).toStdString(), "100.000m");
+  ASSERT_EQ(e.editor.ElevationField()->text().toStdString(), "102.625m");
+  e.host.units.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(e.Cell(2, CProfileEditor::kLengthColumn).toStdString(), "100.000'");
+  EXPECT_EQ(e.Cell(2, CProfileEditor::kGradeColumn).toStdString(), "2.0000");
+  EXPECT_EQ(e.editor.ElevationField()->text().toStdString(), "102.625'");
+}
+
 TEST(ProfileEditor, AnEditRecomputesEveryGradeAndCircularCurvesCantBeTypedInto) {
   Editor e;
   e.Edit(2, CProfileEditor::kStationColumn, "100");

@@ -248,3 +248,19 @@ TEST_F(LineDialog, AClosedProjectTakesTheLineAndItsAlignmentWithIt) {
   EXPECT_FALSE(dialog->OkButton()->isEnabled());
   EXPECT_EQ(host.replaced, replacedBefore + 1) << "the guidance hears that the alignment went";
 }
+
+// The project turns to US survey feet while the dialog is open: the station interval and the offset shown are
+// the same numbers in the new unit, and a station typed and not yet taken stays as typed.
+TEST_F(LineDialog, ItsValuesAreShownInTheNewUnitWhenTheUnitsChangeAndWhatIsTypedStays) {
+  auto* interval = qobject_cast<CEditEx*>(Ui().Focus(CLoadStr(text::StationIntervalField)));
+  ASSERT_TRUE(interval);
+  ASSERT_EQ(interval->text().toStdString(), "10.000m");
+  auto* station = qobject_cast<CEditEx*>(Ui().Focus(CLoadStr(text::StationField)));
+  ASSERT_TRUE(station);
+  Ui().TypeHere("40");
+  units.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(interval->text().toStdString(), "10.000'");
+  EXPECT_EQ(station->text().toStdString(), "40");
+  Ui().Tap(CLoadStr(text::StepAhead));
+  EXPECT_DOUBLE_EQ(dialog->Station(), 50);
+}
