@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -66,7 +67,23 @@ bool g_sectionFitted = false;
 }  // namespace
 
 CAlignStakeDlg::CAlignStakeDlg(const CSurveyUtility& units, IMapToolHost& map, IAlignStakeHost& host, QWidget* parent)
-    : CKWDialog(parent), m_units(units), m_map(map), m_host(host) {
+    : CKWDialog(parent), m_units(units), m_map(map), m_host(host), m_shownAgain(units) {
+  // The values are held in the project's unit: each field that shows one is shown again, and one typed into
+  // and not yet taken keeps what was typed, to be read as the same number.
+  m_shownAgain.showAgain = [this] {
+    if (!m_offset) return;
+    const auto distance = [this](double value) { return IsDefined(value) ? m_units.FormatDistance(value) : QString(); };
+    const std::pair<CEditEx*, QString> shown[] = {
+        {m_totalOffset, distance(m_stake.totalOffset)},
+        {m_offset, distance(m_stake.offset)},
+        {m_stakeElevation, distance(m_stake.stakeElevation)},
+        {m_step, distance(m_stake.stepInterval)},
+        {m_extraOffset, distance(m_stake.extraOffset)},
+        {m_verticalOffset, distance(m_stake.verticalOffset)},
+        {m_stationEdit, m_units.FormatDistance(m_stake.station, DistanceFormat{1})}};
+    for (const auto& [field, text] : shown)
+      if (!field->IsRefused() && field->text() == field->CommittedText()) field->SetText(text);
+  };
   SetTitle(CLoadStr(text::StakingAlignment));
   SetHelpTopic(QStringLiteral("alignment_staking.htm"));
   // The dialog's own bottom row holds Close beside the three staking commands.

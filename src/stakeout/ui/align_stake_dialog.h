@@ -11,6 +11,7 @@
 #include "platform/survey/pnt.h"
 #include "stakeout/align_stake.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <optional>
 
@@ -130,6 +131,8 @@ class CAlignStakeDlg : public CKWDialog {
   const CSurveyUtility& m_units;
   IMapToolHost& m_map;
   IAlignStakeHost& m_host;
+  /// The offsets, elevation, step and station, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
   AlignStake m_stake;
   bool m_zoomed = false;
   bool m_offsetTyped = false;

@@ -19,7 +19,11 @@ enum Corner : int { kA, kB, kC };
 }  // namespace
 
 CTapeDlg::CTapeDlg(const CSurveyUtility& units, IMapToolHost& host, QWidget* parent)
-    : CKWDialog(parent), m_units(units), m_host(host) {
+    : CKWDialog(parent), m_units(units), m_host(host), m_shownAgain(units) {
+  // A dialog not shown draws nothing on the map: it works its distances again as it shows.
+  m_shownAgain.showAgain = [this] {
+    if (isVisible()) UpdateDistances();
+  };
   SetTitle(CLoadStr(text::TapeLayoutTitle));
   SetHelpTopic(QStringLiteral("Tape Layout.htm"));
   SetButtonMode(ButtonMode::OkCancel);

@@ -9,6 +9,7 @@
 #include "measure/survey_controller.h"
 #include "platform/survey/pnt.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <optional>
 
@@ -50,6 +51,8 @@ class CTapeDlg : public CKWDialog, public IKeptDialog {
 
   const CSurveyUtility& m_units;
   IMapToolHost& m_host;
+  /// The distances, worked again in the units in force when they change while the dialog shows.
+  CDirectionFields m_shownAgain;
   QString m_names[3];
   std::optional<Pnt> m_points[3];  ///< A, B and C as last looked up.
   QString m_baseLine;

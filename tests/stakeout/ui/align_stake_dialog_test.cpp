@@ -140,6 +140,18 @@ class AlignDialogUnderProject : public AlignDialog, public testing::WithParamInt
 
 }  // namespace
 
+// The project turns to US survey feet while the dialog is open: the stake elevation and the offset left are the
+// same numbers in the new unit, and an offset typed and not yet taken stays as typed.
+TEST_F(AlignDialog, ItsValuesAreShownInTheNewUnitWhenItChangesAndWhatIsTypedStays) {
+  Open(1);
+  ASSERT_EQ(dialog->StakeElevationField()->text().toStdString(), "100.000m");
+  dialog->ExtraOffsetField()->setText("2.5");
+  units.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(dialog->StakeElevationField()->text().toStdString(), "100.000'");
+  EXPECT_EQ(dialog->OffsetField()->text().toStdString(), "0.000'");
+  EXPECT_EQ(dialog->ExtraOffsetField()->text().toStdString(), "2.5");
+}
+
 // A fresh opening on the profile alone: the start station, nothing offset, the left side named for offset
 // 0 as the centre line, the station typed rather than chosen from a list.
 TEST_P(AlignDialogUnderProject, AFreshOpeningOnTheProfileShowsTheStartStation) {

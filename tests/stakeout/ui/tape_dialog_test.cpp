@@ -65,6 +65,17 @@ TEST_F(Tape, ShowsTheBaseLineAndBothTapeDistancesInPlan) {
   EXPECT_FALSE(dialog->isVisible());
 }
 
+// The project turns to US survey feet while the dialog shows: A to C (3 east, 4 north) is 5 in the new unit.
+TEST_F(Tape, TheDistancesAreShownAgainInTheNewUnitWhenItChanges) {
+  Ui().Type(CLoadStr(text::TapePointA), "A");
+  Ui().Type(CLoadStr(text::TapePointB), "B");
+  Ui().Type(CLoadStr(text::TapePointC), "C");
+  ASSERT_EQ(dialog->FirstDistanceText().toStdString(), "5.000m");
+  utility.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(dialog->FirstDistanceText().toStdString(), "5.000'");
+  EXPECT_EQ(dialog->BaseLineText(), QSprintf(CLoadStr(text::TapeBaseLine), QStringLiteral("10.000'")));
+}
+
 TEST_F(Tape, WithoutBTheTextsAreEmptyAndOnlyAIsSketched) {
   Ui().Type(CLoadStr(text::TapePointA), "A");
   Ui().Type(CLoadStr(text::TapePointC), "C");
