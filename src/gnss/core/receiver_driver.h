@@ -35,11 +35,12 @@
 class CGPSConfig;
 struct structProfileG2;
 
-/// What a driver needs of the manager and the application. Calls marked "any thread" come from the
-/// driver's threads; the application passes what they show on to the screen's thread.
-class IReceiverHost {
+/// The wait window of the configuration tasks and the settings file, which a driver asks of the manager and
+/// the manager of the application. Calls marked "any thread" come from the driver's threads; the
+/// application passes what they show on to the screen's thread.
+class IReceiverTaskHost {
  public:
-  virtual ~IReceiverHost() = default;
+  virtual ~IReceiverTaskHost() = default;
   /// Makes the wait window, then calls `start` with the run's number (the job reports with it), and runs
   /// the window modally. True when it ended without an error. A `cancellable` window has a Cancel button.
   virtual bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start,
@@ -57,6 +58,11 @@ class IReceiverHost {
   virtual void FailWaitDlg(int run, const QString& error) = 0;
   /// Writes the application's settings with the profiles (the user is told of a failure).
   virtual void SaveSettings() = 0;
+};
+
+/// What a driver needs of the manager and the application.
+class IReceiverHost : public IReceiverTaskHost {
+ public:
   /// Any thread: the instrument control bar queries the manager again.
   virtual void RefreshControlBar() = 0;
   /// Any thread: a notice for the instrument control bar.

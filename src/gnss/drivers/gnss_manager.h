@@ -31,21 +31,8 @@ class IUserPrompt;
 
 /// What the manager needs of the application and its screens. Calls marked "any thread" may come from the
 /// driver's threads; the application passes them on to the screen's thread.
-class IGnssHost {
+class IGnssHost : public IReceiverTaskHost {
  public:
-  virtual ~IGnssHost() = default;
-  // The wait window of the configuration tasks (see `IReceiverHost`).
-  virtual bool RunWaitDlg(const QString& title, const QString& message, const std::function<void(int run)>& start,
-                          bool cancellable) = 0;
-  virtual void SetWaitMessage(int run, const QString& text) = 0;
-  virtual void SetWaitError(int run, const QString& text) = 0;
-  virtual void SetWaitResult(int run, const QString& text) {
-    (void)run;
-    (void)text;
-  }
-  virtual void FailWaitDlg(int run, const QString& error) = 0;
-  /// Writes the application's settings with the profiles (the user is told of a failure).
-  virtual void SaveSettings() = 0;
   /// A note record in the job's raw data file.
   virtual void WriteRawNote(const QString& text) = 0;
   virtual IUserPrompt& Prompt() = 0;
