@@ -108,6 +108,16 @@ class AutoLayoutDialogs : public ::testing::Test {
     Screen screen(dialog);
     script(screen);
   }
+  /// Runs `action`, which must tell `message` once; the user acknowledges it.
+  static void ExpectTold(const QString& message, const std::function<void()>& action) {
+    ScreenDriver driver;
+    driver.Expect("CPrompt", [&](Screen& prompt) {
+      EXPECT_EQ(prompt.Message(), message);
+      prompt.Tap(prompt.Buttons().value(0));
+    });
+    action();
+    driver.Finish();
+  }
 
   TscStat state;
   CSurveyUtility units{&state};
@@ -145,18 +155,14 @@ TEST_F(AutoLayoutDialogs, TheWallDialogRefusesWhatCantGiveAWallAndHandsOverTheNa
       {"D", "W1", "Same", CLoadStr(text::WallPointsCoincide)},
   };
   for (const auto& c : refused) {
-    ScreenDriver driver;
-    driver.Expect("CPrompt", [&](Screen& prompt) {
-      EXPECT_EQ(prompt.Message(), c.message);
-      prompt.Tap(prompt.Buttons().value(0));
+    ExpectTold(c.message, [&] {
+      Work(dialog, [&](Screen& screen) {
+        screen.Type(CLoadStr(text::WallDesignPoint), c.design);
+        screen.Type(CLoadStr(text::WallFirstPoint), c.first);
+        screen.Type(CLoadStr(text::WallSecondPoint), c.second);
+        screen.Tap(CLoadStr(text::AutoLayoutTitle));
+      });
     });
-    Work(dialog, [&](Screen& screen) {
-      screen.Type(CLoadStr(text::WallDesignPoint), c.design);
-      screen.Type(CLoadStr(text::WallFirstPoint), c.first);
-      screen.Type(CLoadStr(text::WallSecondPoint), c.second);
-      screen.Tap(CLoadStr(text::AutoLayoutTitle));
-    });
-    driver.Finish();
     EXPECT_TRUE(dialog.isVisible()) << c.message.toStdString();
     EXPECT_TRUE(engineHost.ended.empty());
   }
@@ -203,15 +209,7 @@ TEST_F(AutoLayoutDialogs, APickedLineIsCheckedWhenPickedAndForgottenWhenItsFigur
   };
   for (const auto& c : refused) {
     host.segments[1].figureType = c.type;
-    {
-      ScreenDriver driver;
-      driver.Expect("CPrompt", [&](Screen& prompt) {
-        EXPECT_EQ(prompt.Message(), c.message);
-        prompt.Tap(prompt.Buttons().value(0));
-      });
-      dialog.SetLine(PickedLine{7, c.vertex});
-      driver.Finish();
-    }
+    ExpectTold(c.message, [&] { dialog.SetLine(PickedLine{7, c.vertex}); });
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog.Picked().has_value()) << c.message.toStdString();
     EXPECT_EQ(dialog.GetMode(), 2);
@@ -224,13 +222,8 @@ TEST_F(AutoLayoutDialogs, APickedLineIsCheckedWhenPickedAndForgottenWhenItsFigur
 
   // The figure is deleted before OK: the line is forgotten and OK asks for one.
   host.figureId = 8;
-  ScreenDriver driver;
-  driver.Expect("CPrompt", [](Screen& prompt) {
-    EXPECT_EQ(prompt.Message(), CLoadStr(text::PickALine));
-    prompt.Tap(prompt.Buttons().value(0));
-  });
-  Work(dialog, [](Screen& screen) { screen.Tap(CLoadStr(text::AutoLayoutTitle)); });
-  driver.Finish();
+  ExpectTold(CLoadStr(text::PickALine),
+             [&] { Work(dialog, [](Screen& screen) { screen.Tap(CLoadStr(text::AutoLayoutTitle)); }); });
   EXPECT_FALSE(dialog.Picked().has_value());
   EXPECT_TRUE(engineHost.ended.empty());
   EXPECT_EQ(dialog.LineDescription()->text(), CLoadStr(text::NoLinePicked));
@@ -257,17 +250,13 @@ TEST_F(AutoLayoutDialogs, ThePipeDialogNeedsTwoHeightsApartAndKeepsItsAimChoice)
       {"W1", "Same", CLoadStr(text::PipePointsCoincide)},
   };
   for (const auto& c : refused) {
-    ScreenDriver driver;
-    driver.Expect("CPrompt", [&](Screen& prompt) {
-      EXPECT_EQ(prompt.Message(), c.message);
-      prompt.Tap(prompt.Buttons().value(0));
+    ExpectTold(c.message, [&] {
+      Work(dialog, [&](Screen& screen) {
+        screen.Type(CLoadStr(text::PipeFirstPoint), c.first);
+        screen.Type(CLoadStr(text::PipeSecondPoint), c.second);
+        screen.Tap(CLoadStr(text::AutoLayoutTitle));
+      });
     });
-    Work(dialog, [&](Screen& screen) {
-      screen.Type(CLoadStr(text::PipeFirstPoint), c.first);
-      screen.Type(CLoadStr(text::PipeSecondPoint), c.second);
-      screen.Tap(CLoadStr(text::AutoLayoutTitle));
-    });
-    driver.Finish();
   }
   EXPECT_TRUE(engineHost.ended.empty());
   Work(dialog, [&](Screen& screen) {
