@@ -55,7 +55,20 @@ constexpr double kZoneStepMetres = 5.0;
 
 }  // namespace
 
-CTemplateTool::CTemplateTool(IRoadEditorHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CTemplateTool::CTemplateTool(IRoadEditorHost& host, QWidget* parent)
+    : CKWDialog(parent), m_host(host), m_shownAgain(host.Units()) {
+  // The template holds its widths and offsets in the project's unit. A cell open for typing keeps the grid as
+  // it stands, to be shown again when it is left; a station typed and not yet taken stays as typed.
+  m_shownAgain.showAgain = [this] {
+    if (!m_grid || !m_editStation) return;
+    if (!m_grid->IsEditRefused() && !m_grid->indexWidget(m_grid->currentIndex())) FillZoneGrid(nullptr, true);
+    if (IsDefined(m_dStation) && !m_editStation->IsRefused() &&
+        m_editStation->text() == m_editStation->CommittedText()) {
+      DistanceFormat format;
+      format.mode = 1;
+      m_editStation->SetText(m_host.Units().FormatDistance(m_dStation, format));
+    }
+  };
   SetHelpTopic(QStringLiteral("manual_entry_template.htm"));
   // OK and Cancel share the bottom row with the menu and the preview switch.
   SetButtonMode(ButtonMode::None);

@@ -8,6 +8,7 @@
 /// copy taken at opening: OK keeps the change, Cancel puts the copy back.
 
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <array>
 #include <cstdint>
@@ -138,6 +139,8 @@ class CTemplateTool : public CKWDialog {
   [[nodiscard]] std::vector<lx::Zone*> ZonesShown() const;
 
   IRoadEditorHost& m_host;
+  /// The zones' widths and offsets and the station, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
   CBtn* m_btnMenu = nullptr;
   CBtn* m_chkPreview = nullptr;
   CBtn* m_chkZones3D = nullptr;

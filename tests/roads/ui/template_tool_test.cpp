@@ -128,6 +128,17 @@ TEST_P(TemplateToolUnderProject, ANewZoneIsEditedToTheLaneAndCopiedToTheOtherSid
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(TemplateToolUnderProject);
 
+// The friendly project turns to US survey feet while the tool is open: a lane 4 wide is 4 in the new unit.
+TEST(TemplateTool, TheZonesAreShownAgainInTheNewUnitWhenItChanges) {
+  Tool t;
+  t.host.units.SetDistancePrecision(3, false);
+  t.AddLane();
+  const int lane = t.Grid().GetRowCount();
+  ASSERT_EQ(t.Cell(lane, CTemplateTool::kWidthColumn).toStdString(), "4.000m");
+  t.host.units.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(t.Cell(lane, CTemplateTool::kWidthColumn).toStdString(), "4.000'");
+}
+
 TEST(TemplateTool, CancelRestoresTheTemplateAndMovesAndDeletesKeepToTheSideShown) {
   Tool t;
   t.tool.ShowSide(false);
