@@ -67,18 +67,6 @@ void FuzzGeomax(const std::uint8_t* data, std::size_t size) {
   FrameAssembler assembler;
   assembler.SetMode(framing.mode);
   assembler.SetTerminators(framing.terminators);
-  for (std::size_t k = 1; k < size; ++k) {
-    if (!assembler.Add(data[k])) continue;
-    const QByteArray frame = assembler.Frame();
-    assembler.Discard();
-    int verdict = 2;
-    driver.ParseData(frame.constData(), int(frame.size()), &verdict);
-  }
-  // What the port holds when it stops, as it hands it over.
-  if (assembler.Held() > 0) {
-    const QByteArray frame = assembler.Frame();
-    int verdict = 2;
-    driver.ParseData(frame.constData(), int(frame.size()), &verdict);
-  }
+  FeedFrames(driver, assembler, data + 1, size - 1, true);
   driver.SetRadioRead(false);
 }

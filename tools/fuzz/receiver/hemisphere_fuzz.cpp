@@ -11,22 +11,13 @@
 
 namespace {
 
-/// Cuts `bytes` into frames as the port does and hands each to the driver's parser; a frame cut off at the end
-/// is handed over as the port hands over whatever it holds when it stops.
+/// Cuts `bytes` into frames of `mode` as the port does and hands each, and what is left at the end, to the
+/// driver's parser.
 void Feed(G2Base& driver, FrameMode mode, const char* terminators, const std::uint8_t* bytes, std::size_t size) {
   FrameAssembler assembler;
   assembler.SetMode(static_cast<int>(mode));
   assembler.SetTerminators(terminators);
-  const auto parse = [&driver](const QByteArray& frame) {
-    int verdict = 2;
-    driver.ParseData(frame.constData(), int(frame.size()), &verdict);
-  };
-  for (std::size_t k = 0; k < size; ++k) {
-    if (!assembler.Add(bytes[k])) continue;
-    parse(assembler.Frame());
-    assembler.Discard();
-  }
-  if (assembler.Held() > 0) parse(assembler.Frame());
+  FeedFrames(driver, assembler, bytes, size, true);
 }
 
 /// The commands that the parser's replies look at.

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+class FrameAssembler;
+class G2Base;
+
 /// `Driver` told by hand which command it waits for the answer to, as if it had just sent it.
 template <class Driver>
 class FuzzedDriver : public Driver {
@@ -21,3 +24,7 @@ void FuzzHemisphere(const std::uint8_t* data, std::size_t size);
 void FuzzChc(const std::uint8_t* data, std::size_t size);
 void FuzzGeomax(const std::uint8_t* data, std::size_t size);
 void FuzzJavad(const std::uint8_t* data, std::size_t size);
+
+/// Cuts `bytes` into frames with `assembler`, as the port does, and hands each to the driver's parser. With
+/// `rest`, a frame cut off at the end is handed over too, as the port hands over whatever it holds when it stops.
+void FeedFrames(G2Base& driver, FrameAssembler& assembler, const std::uint8_t* bytes, std::size_t size, bool rest);

@@ -76,19 +76,21 @@ void FuzzAltus(const std::uint8_t* data, std::size_t size) {
     assembler.SetMode(static_cast<int>(FrameMode::PromptLines));
     assembler.SetTerminators("\r");
   }
-  for (std::size_t k = 1; k < size; ++k) {
-    if (!assembler.Add(data[k])) continue;
+  FeedFrames(driver, assembler, data + 1, size - 1, (choice & 0x80) != 0);
+}
+
+void FeedFrames(G2Base& driver, FrameAssembler& assembler, const std::uint8_t* bytes, std::size_t size, bool rest) {
+  const auto parse = [&driver](const QByteArray& frame) {
+    int verdict = 2;
+    driver.ParseData(frame.constData(), int(frame.size()), &verdict);
+  };
+  for (std::size_t k = 0; k < size; ++k) {
+    if (!assembler.Add(bytes[k])) continue;
     const QByteArray frame = assembler.Frame();
     assembler.Discard();
-    int verdict = 2;
-    driver.ParseData(frame.constData(), int(frame.size()), &verdict);
+    parse(frame);
   }
-  // A frame cut off at the end is handed over as the port hands over whatever it holds when it stops.
-  if (assembler.Held() > 0 && (choice & 0x80)) {
-    const QByteArray frame = assembler.Frame();
-    int verdict = 2;
-    driver.ParseData(frame.constData(), int(frame.size()), &verdict);
-  }
+  if (rest && assembler.Held() > 0) parse(assembler.Frame());
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
