@@ -301,7 +301,7 @@ void CSurveyController::WriteBacksightNotes(bool storedAsPoint) {
 }
 
 void CSurveyController::ProjectOpened() {
-  if (m_setupScreens) m_setupScreens->ReadSetupPointsAgain();
+  if (m_setupScreens) m_setupScreens->ReadSetupPointsAgain(m_closedDistanceUnit);
 }
 
 void CSurveyController::DrawSetup(const COrientate* setup) {

@@ -42,8 +42,9 @@ class ISetupScreens {
   virtual bool SetupDialogRecord(CSetupObs& into) const = 0;
   /// Hides the setup dialog at once; it is destroyed once its own handler has returned.
   virtual void CloseSetupDialog() = 0;
-  /// Another project opened: the open setup dialog looks its points up in it and shows what it finds.
-  virtual void ReadSetupPointsAgain() = 0;
+  /// Another project opened: the open setup dialog looks its points up in it and shows what it finds. The
+  /// instrument height it holds was taken in `closedUnit`, the distance unit of the project closed.
+  virtual void ReadSetupPointsAgain(int closedUnit) = 0;
   /// Runs the backsight summary on `record`, which it may change: `SummaryResult`.
   virtual int RunBacksightSummary(CSetupObs& record) = 0;
   /// Draws the occupied and backsight markers and the backsight line of `setup`.

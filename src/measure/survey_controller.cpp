@@ -71,6 +71,8 @@ void CSurveyController::ResetState() {
 }
 
 void CSurveyController::Init() {
+  // The project's units are still the closed one's: an open setup screen holds its height in them.
+  m_closedDistanceUnit = m_utility ? m_utility->GetDistanceUnit(false) : 0;
   svstate_init(*surveyState);
   currentSetup.Clear();
   // Every setup copy and the picked point named the closed project's points.

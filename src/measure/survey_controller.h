@@ -299,6 +299,8 @@ class CSurveyController {
 
   IShotStoreHost* m_storeHost = nullptr;
   ISetupScreens* m_setupScreens = nullptr;
+  /// The distance unit of the project closed last (0 before any), for the setup screen that stays open.
+  int m_closedDistanceUnit = 0;
   T2* m_driver = nullptr;
   [[nodiscard]] int Kind() const;
   void WriteBacksightNotes(bool storedAsPoint);

@@ -700,6 +700,46 @@ TEST_F(SetupProcedures, TheOpenSetupScreenShowsTheFiguresOfAnotherProjectOpenedA
   });
 }
 
+// The project opened meanwhile keeps its lengths in US survey feet. The instrument height taken before is the
+// tripod's, measured in the closed project's unit: the screen shows it, and OK takes it, as the same length in
+// the new unit, as it does the backsight's target height, while a height typed and not yet taken is read in it.
+TEST_F(SetupProcedures, AnInstrumentHeightTakenBeforeAnotherProjectOpensKeepsItsLength) {
+  const Ground one{1000, 1000, 100}, two{1100, 1000, 100};
+  ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {}, {Known("1", one), Known("2", two)}));
+  {
+    CQuenterlodeApp maker;
+    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Other")));
+    for (Pnt point : {Known("1", {5000, 6000, 50}), Known("2", {5000, 6050, 50})})
+      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
+    maker.GetDocument().OnCloseDocument();
+  }
+  IniFile other;
+  ASSERT_EQ(other.Load(home.filePath("Jobs/Other/Other.ini")), IniFile::LoadResult::Loaded);
+  other.SetItemValue("SETTINGS", "LengthUnit", QString::number(units::kFootUs));
+  ASSERT_TRUE(other.Save(home.filePath("Jobs/Other/Other.ini")));
+  Run([&](CQuenterlodeApp& app) {
+    const int before = app.Units().GetDistanceUnit(false);
+    ASSERT_NE(before, units::kFootUs);
+    screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
+      screen.Type("Occupied point", "1");
+      screen.Type("Instrument height", "1.5");
+      screen.Type("Backsight point", "2");
+      const QString target = screen.Read("Backsight target height");
+      ASSERT_TRUE(app.OpenProject(home.filePath("Jobs/Other")));
+      ASSERT_EQ(app.Units().GetDistanceUnit(false), units::kFootUs);
+      const double height = app.Units().ConvertDistance(1.5, before, units::kFootUs);
+      EXPECT_EQ(screen.Read("Instrument height"), app.Units().FormatDistance(height));
+      EXPECT_NE(screen.Read("Backsight target height"), target) << "the target height is shown in the new unit";
+      EXPECT_EQ(screen.Read("Horizontal distance"), app.Units().FormatDistance(50));
+      screen.Tap("OK");
+    });
+    app.GetSurveyController()->RunSetup(0);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(app.GetSurveyController()->workSetup.setup.instrumentHeight,
+                app.Units().ConvertDistance(1.5, before, units::kFootUs), 1e-9);
+  });
+}
+
 // Rounds from the current setup: its backsight reading is the backsight set's first, and leaving the list with no
 // target measured asks nothing and gives the bar its mode back.
 TEST_F(SetupProcedures, RoundsFromTheCurrentSetupBeginWithItsBacksightReading) {

@@ -51,7 +51,7 @@ class Screens : public ISetupScreens {
   void ShowSetupDialog(const CSetupObs&, bool) override {}
   bool SetupDialogRecord(CSetupObs&) const override { return false; }
   void CloseSetupDialog() override {}
-  void ReadSetupPointsAgain() override {}
+  void ReadSetupPointsAgain(int) override {}
   int RunBacksightSummary(CSetupObs&) override { return 2; }
   void DrawSetup(const COrientate&) override {}
   void ClearPositionArrow() override {}

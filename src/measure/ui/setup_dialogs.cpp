@@ -15,6 +15,7 @@
 #include "ui/prompt.h"
 #include "ui/static_text.h"
 #include "units/survey_utility.h"
+#include "units/unit_codes.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -227,7 +228,12 @@ std::pair<CEditEx*, const Text*> COrientateSetupDlg::ReadPointsAgain() {
   return {nullptr, nullptr};
 }
 
-void COrientateSetupDlg::FollowProject() {
+void COrientateSetupDlg::FollowProject(int closedUnit) {
+  // The height is the tripod's, measured whatever the project: in a project kept in another unit it is the
+  // same length, as the backsight's target height, which the driver holds in metres, is.
+  double& height = m_setup.setup.instrumentHeight;
+  if (closedUnit != 0 && closedUnit != m_utility.GetDistanceUnit(false) && IsDefined(height))
+    height = m_utility.ConvertDistance(height, closedUnit, units::kCurrentUnit);
   // What is typed and not yet taken (or refused) is put back as it stood, to be read by leaving its field or
   // OK, as the point names of the project now open are shown around it.
   struct Typed {
@@ -423,8 +429,8 @@ void CSetupScreens::CloseSetupDialog() {
   m_dialog = nullptr;
 }
 
-void CSetupScreens::ReadSetupPointsAgain() {
-  if (m_dialog) m_dialog->FollowProject();
+void CSetupScreens::ReadSetupPointsAgain(int closedUnit) {
+  if (m_dialog) m_dialog->FollowProject(closedUnit);
 }
 
 int CSetupScreens::RunBacksightSummary(CSetupObs& record) {

@@ -34,8 +34,10 @@ class COrientateSetupDlg : public CKWDialog {
   [[nodiscard]] CSetupObs GetSetup() const { return m_setup; }
   void SetMultiSet(bool on) { m_multiSet = on; }
   /// Another project opened: the named points are looked up in it and shown, with the figures from them, at
-  /// once; a name it lacks is cleared and told. Text typed and not yet taken stays to be read.
-  void FollowProject();
+  /// once; a name it lacks is cleared and told. The instrument height taken keeps its length, from
+  /// `closedUnit` (the closed project's distance unit; 0 when unknown) into the new project's. Text typed and
+  /// not yet taken stays to be read.
+  void FollowProject(int closedUnit);
   /// The target button's action; the application hangs the target manager on it.
   std::function<void()> editTargets;
   /// Hides the main frame's point tool when it shows; run when the setup is accepted.
@@ -128,7 +130,7 @@ class CSetupScreens : public ISetupScreens {
   void ShowSetupDialog(const CSetupObs& proposal, bool multiSet) override;
   bool SetupDialogRecord(CSetupObs& into) const override;
   void CloseSetupDialog() override;
-  void ReadSetupPointsAgain() override;
+  void ReadSetupPointsAgain(int closedUnit) override;
   int RunBacksightSummary(CSetupObs& record) override;
   void DrawSetup(const COrientate& setup) override {
     if (drawSetup) drawSetup(setup);
