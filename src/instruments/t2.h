@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -589,6 +590,8 @@ class T2 : public QObject {
   IProgress* ShowProgress(int withCancel, int range, const QString& title, const QString& text);
   /// Sets a progress window's text and keeps it, since a window can't give its text back.
   void SetProgressText(IProgress* progress, const QString& text);
+  /// How many progress windows' texts the driver keeps.
+  [[nodiscard]] std::size_t KeptProgressTexts() const;
   /// Moves a shown progress window one step on.
   void StepProgress(IProgress* progress) {
     if (progress && m_windows) m_windows->Step(progress);
@@ -774,8 +777,20 @@ class T2 : public QObject {
     IProgress* m_progress;
     std::optional<QString> m_previous;
   };
-  std::mutex m_progressTextLock;
-  std::map<IProgress*, QString> m_progressTexts;
+  /// The text the driver last set in a progress window, kept while the window is in use.
+  struct KeptProgressText {
+    QString text;
+    /// The window, when it is an object that tells its end: then the entry goes with the window, and another
+    /// window shown later in its place finds none.
+    QPointer<const QObject> window;
+    bool watched = false;
+    [[nodiscard]] bool Gone() const { return watched && window.isNull(); }
+  };
+  /// Under `m_progressTextLock`: forgets the windows that are gone, then keeps `text` as `progress`'s.
+  void KeepProgressText(IProgress* progress, const QString& text);
+  void DropGoneProgressTexts();
+  mutable std::mutex m_progressTextLock;
+  std::map<IProgress*, KeptProgressText> m_progressTexts;
   PortEnvironment m_portEnvironment;
   IBluetoothRadio* m_bluetoothRadio = nullptr;
   IBluetoothPicker* m_bluetoothPicker = nullptr;

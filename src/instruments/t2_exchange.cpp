@@ -192,13 +192,31 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
   return everyAnswered ? 1 : 0;
 }
 
+void T2::DropGoneProgressTexts() {
+  std::erase_if(m_progressTexts, [](const auto& entry) { return entry.second.Gone(); });
+}
+
+void T2::KeepProgressText(IProgress* progress, const QString& text) {
+  DropGoneProgressTexts();
+  KeptProgressText& kept = m_progressTexts[progress];
+  kept.text = text;
+  const auto* object = dynamic_cast<const QObject*>(progress);
+  kept.window = object;
+  kept.watched = object != nullptr;
+}
+
 void T2::SetProgressText(IProgress* progress, const QString& text) {
   if (!progress) return;
   {
     std::lock_guard lock(m_progressTextLock);
-    m_progressTexts[progress] = text;
+    KeepProgressText(progress, text);
   }
   progress->SetText(text);
+}
+
+std::size_t T2::KeptProgressTexts() const {
+  std::lock_guard lock(m_progressTextLock);
+  return m_progressTexts.size();
 }
 
 T2::ProgressTextScope::ProgressTextScope(T2& driver, IProgress* progress, const QString& text)
@@ -206,15 +224,22 @@ T2::ProgressTextScope::ProgressTextScope(T2& driver, IProgress* progress, const 
   if (!progress) return;
   {
     std::lock_guard lock(driver.m_progressTextLock);
+    driver.DropGoneProgressTexts();
     if (const auto found = driver.m_progressTexts.find(progress); found != driver.m_progressTexts.end())
-      m_previous = found->second;
+      m_previous = found->second.text;
   }
   driver.SetProgressText(progress, text);
 }
 
 T2::ProgressTextScope::~ProgressTextScope() {
-  // A window whose text the driver never set keeps the last one.
-  if (m_progress && m_previous) m_driver.SetProgressText(m_progress, *m_previous);
+  if (!m_progress) return;
+  if (m_previous) {
+    m_driver.SetProgressText(m_progress, *m_previous);
+    return;
+  }
+  // A window whose text the driver never set keeps the last one, and the driver forgets it with the scope.
+  std::lock_guard lock(m_driver.m_progressTextLock);
+  m_driver.m_progressTexts.erase(m_progress);
 }
 
 IProgress* T2::ShowProgress(int withCancel, int range, const QString& title, const QString& text) {
@@ -222,7 +247,7 @@ IProgress* T2::ShowProgress(int withCancel, int range, const QString& title, con
   IProgress* window = m_windows->Show(withCancel != 0, range, title, text);
   if (window) {
     std::lock_guard lock(m_progressTextLock);
-    m_progressTexts[window] = text;
+    KeepProgressText(window, text);
   }
   (withCancel ? m_withCancel : m_withoutCancel) = window;
   return window;

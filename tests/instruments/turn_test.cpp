@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -54,6 +56,35 @@ class RecordingWindows : public IProgressWindows {
   Window window;
   bool cancelShown = false;
   std::vector<bool> cancelStates;
+};
+
+/// Progress windows that, like the screen's, delete the window shown when they show the next. Each window is
+/// an object. With `samePlace` the next window is built where the last one stood, as an allocator may build it;
+/// otherwise each window has a place of its own.
+class ReplacingWindows : public IProgressWindows {
+ public:
+  class Window : public QObject, public IProgress {
+   public:
+    void SetText(const QString& text) override { texts.push_back(text); }
+    void SetFraction(double) override {}
+    [[nodiscard]] bool IsCancelled() const override { return false; }
+    std::vector<QString> texts;
+  };
+  explicit ReplacingWindows(bool samePlace) : m_samePlace(samePlace) {}
+  IProgress* Show(bool, int, const QString&, const QString& text) override {
+    if (!m_places.empty()) m_places.back().reset();
+    if (!m_samePlace || m_places.empty()) m_places.emplace_back();
+    Window& window = m_places.back().emplace();
+    window.SetText(text);
+    return &window;
+  }
+  void Step(IProgress*) override {}
+  void HideAll() override {}
+  Window& Current() { return *m_places.back(); }
+
+ private:
+  bool m_samePlace;
+  std::deque<std::optional<Window>> m_places;
 };
 
 /// Opens the driver's instrument port on `path` as port 1 and starts the receive thread.
@@ -448,6 +479,48 @@ TEST_F(RobotOnSimulator, SearchAndPrismConstantPutTheWindowBackAsItWas) {
   ASSERT_FALSE(windows.window.texts.empty());
   EXPECT_EQ(windows.window.texts.front(), CLoadStr(text::PrismConstantSending));
   EXPECT_EQ(windows.window.texts.back(), "Measuring...");
+  driver.SetProgressWindows(nullptr);
+}
+
+TEST_F(RobotOnSimulator, TheTextsOfProgressWindowsGoWithTheWindows) {
+  driver.CurrentProfile().PrismOffsetApply = 1;
+  driver.Model().cmdPrismConstant.Set("%R1Q,2024,2024:0.0\r\n");
+  ReplacingWindows windows(false);
+  driver.SetProgressWindows(&windows);
+  NoProgress none;
+  for (int round = 0; round < 20; ++round) {
+    // A connect's window with the texts it goes through, then the bar's own window and one on the stack.
+    IProgress* connecting = driver.ShowProgress(1, 4, "Connect", {});
+    driver.SetProgressText(connecting, "Initialising");
+    EXPECT_TRUE(driver.SendPrismConstant(1, connecting));
+    EXPECT_EQ(windows.Current().texts.back(), "Initialising");
+    driver.HideProgress();
+    EXPECT_TRUE(driver.SendPrismConstant(1, windows.Show(true, 0, "Measure", "Measuring...")));
+    EXPECT_TRUE(driver.SendPrismConstant(1, &none));
+  }
+  // Each connect's window was deleted by the next showing, and the others' texts went with their use.
+  EXPECT_EQ(driver.KeptProgressTexts(), 0u);
+  IProgress* shown = driver.ShowProgress(0, 0, "Settings", "Reading");
+  EXPECT_EQ(driver.KeptProgressTexts(), 1u);
+  EXPECT_TRUE(driver.SendPrismConstant(1, shown));
+  EXPECT_EQ(windows.Current().texts.back(), "Reading");
+  driver.SetProgressWindows(nullptr);
+}
+
+TEST_F(RobotOnSimulator, AWindowInAGoneWindowsPlaceFindsNoneOfItsTexts) {
+  driver.CurrentProfile().PrismOffsetApply = 1;
+  driver.Model().cmdPrismConstant.Set("%R1Q,2024,2024:0.0\r\n");
+  ReplacingWindows windows(true);
+  driver.SetProgressWindows(&windows);
+  IProgress* connecting = driver.ShowProgress(1, 4, "Connect", {});
+  driver.SetProgressText(connecting, "Initialising");
+  driver.HideProgress();
+  // The bar's measurement shows a window of its own where the connect's stood.
+  IProgress* measuring = windows.Show(true, 0, "Measure", "Measuring...");
+  ASSERT_EQ(measuring, connecting);
+  EXPECT_TRUE(driver.SendPrismConstant(1, measuring));
+  // It keeps the last text the driver set in it, and is never given the connect's.
+  EXPECT_EQ(windows.Current().texts, (std::vector<QString>{"Measuring...", CLoadStr(text::PrismConstantSending)}));
   driver.SetProgressWindows(nullptr);
 }
 
