@@ -50,9 +50,42 @@ double PlanGrid::Distance(const Entry& e, double x, double y) const {
   return std::max(box, segment - slack);
 }
 
+std::pair<std::size_t, std::size_t> PlanGrid::Place(const Entry& e) const {
+  // Centres and half-sizes of the rounded boxes are exact in double precision.
+  const double half = std::max(double(e.maxX) - e.minX, double(e.maxY) - e.minY) / 2;
+  std::size_t k = 0;
+  while (k + 1 < m_levels.size() && half > m_levels[k].cell) ++k;
+  const Level& level = m_levels[k];
+  const int column = std::clamp(level.Index((double(e.minX) + e.maxX) / 2, level.columns), 0, level.columns - 1);
+  const int row = std::clamp(level.Index((double(e.minY) + e.maxY) / 2, level.rows), 0, level.rows - 1);
+  return {k, static_cast<std::size_t>(row) * level.columns + column};
+}
+
+bool PlanGrid::Remove(const Box& box) {
+  const auto added =
+      std::find_if(m_added.begin(), m_added.end(), [&](const Entry& e) { return e.GetItem() == box.item; });
+  if (added != m_added.end()) {
+    m_added.erase(added);
+    return true;
+  }
+  if (m_levels.empty()) return false;
+  const auto [k, cell] = Place(ToEntry(box));
+  Level& level = m_levels[k];
+  for (std::uint32_t i = level.start[cell]; i < level.start[cell + 1]; ++i) {
+    Entry& e = level.entries[i];
+    if (e.tagged == 0 || e.GetItem() != box.item) continue;
+    // Its place stays, so that the cells after it keep theirs; no gap is ever finite there.
+    e = {INFINITY, INFINITY, -INFINITY, -INFINITY, 0};
+    ++m_removed;
+    return true;
+  }
+  return false;
+}
+
 void PlanGrid::Build(const std::vector<Box>& boxes) {
   m_levels.clear();
   m_added.clear();
+  m_removed = 0;
   m_count = boxes.size();
   if (boxes.empty()) return;
   m_originX = boxes.front().box.min.x;
@@ -86,19 +119,14 @@ void PlanGrid::Build(const std::vector<Box>& boxes) {
   }
 
   // Each box goes to the finest grid whose cells are as large as its larger half-size, or to the coarsest.
-  // Centres and half-sizes of the rounded boxes are exact in double precision.
   std::vector<std::uint32_t> levelOf(entries.size()), cellOf(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
-    const double half = std::max(double(e.maxX) - e.minX, double(e.maxY) - e.minY) / 2;
-    std::size_t k = 0;
-    while (k + 1 < m_levels.size() && half > m_levels[k].cell) ++k;
+    const auto [k, cell] = Place(e);
     Level& level = m_levels[k];
-    level.margin = std::max(level.margin, half);
-    const int column = std::clamp(level.Index((double(e.minX) + e.maxX) / 2, level.columns), 0, level.columns - 1);
-    const int row = std::clamp(level.Index((double(e.minY) + e.maxY) / 2, level.rows), 0, level.rows - 1);
+    level.margin = std::max(level.margin, std::max(double(e.maxX) - e.minX, double(e.maxY) - e.minY) / 2);
     levelOf[i] = static_cast<std::uint32_t>(k);
-    cellOf[i] = static_cast<std::uint32_t>(static_cast<std::size_t>(row) * level.columns + column);
+    cellOf[i] = static_cast<std::uint32_t>(cell);
   }
   // Counting sort into the cells, row by row; boxes keep their order within a cell.
   for (Level& level : m_levels) level.start.assign(static_cast<std::size_t>(level.columns) * level.rows + 1, 0);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace scene {
@@ -45,8 +46,14 @@ class PlanGrid {
   void Build(const std::vector<Box>& boxes);
   /// Adds a box after the build: it is searched with the grid's own but lies apart, in the order added.
   void Add(const Box& box) { m_added.push_back(ToEntry(box)); }
+  /// Takes out the box of `box.item`, which the grid holds under `box.box` (the box it was built or added
+  /// with); false when it holds no box of that item there. A box taken out of the grids leaves its place
+  /// empty, never found again, until the next build.
+  bool Remove(const Box& box);
   /// Boxes added since the build.
   [[nodiscard]] std::size_t AddedCount() const { return m_added.size(); }
+  /// Boxes taken out of the grids since the build.
+  [[nodiscard]] std::size_t RemovedCount() const { return m_removed; }
   /// Boxes in the grids.
   [[nodiscard]] std::size_t Count() const { return m_count; }
 
@@ -66,7 +73,8 @@ class PlanGrid {
   void Ring(double x, double y, double done, double reach, Found&& found) const {
     const auto test = [&](const Entry& e) {
       const double gap = Gap(e, x, y);
-      if (gap <= reach && gap > done) found(e, gap);
+      // A place left empty lies infinitely far: only a search over everything reaches it, and finds nothing.
+      if (gap <= reach && gap > done && e.tagged != 0) found(e, gap);
     };
     for (const Level& level : m_levels) {
       if (level.entries.empty()) continue;
@@ -121,12 +129,15 @@ class PlanGrid {
   static constexpr std::uintptr_t kShapeBits = 3;
   static constexpr int kPrefetchRows = 8;
   [[nodiscard]] Entry ToEntry(const Box& box) const;
+  /// The grid that keeps an entry, and the cell of its centre there.
+  [[nodiscard]] std::pair<std::size_t, std::size_t> Place(const Entry& e) const;
 
   double m_originX = 0;
   double m_originY = 0;
   std::vector<Level> m_levels;
   std::vector<Entry> m_added;
   std::size_t m_count = 0;
+  std::size_t m_removed = 0;
 };
 
 }  // namespace scene

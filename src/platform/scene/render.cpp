@@ -207,7 +207,7 @@ class Walker {
     state.segment = segment;
     state.visit = m_visits++;
     if (AllHidden(state)) return;
-    const Box3 box = m_scene.BoundingBox(segment);
+    const Box3 box = m_scene.CoverOf(segment);
     if (box.IsEmpty() && node->subsegments.empty()) {
       // Nothing with a size: only unbounded grids and includes can show.
       bool any = false;

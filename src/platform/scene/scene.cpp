@@ -18,8 +18,8 @@ namespace scene {
 
 using IndexPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 using IndexBox = bg::model::box<IndexPoint>;
-/// An item's box and the item; items stay in place in the item table, and every change to a segment's items
-/// drops its index.
+/// An item's box and the item; items stay in place in the item table. An item deleted leaves the segment's
+/// index; an item edited, and a change to many at once, drop it.
 using IndexValue = std::pair<IndexBox, const Item*>;
 
 /// Below this many items a segment is searched item by item.
@@ -67,6 +67,24 @@ std::optional<PlanGrid::Box> PickBox(const Scene& scene, const Item& item) {
 }
 
 IndexBox ToIndexBox(const Box3& box) { return {IndexPoint(box.min.x, box.min.y), IndexPoint(box.max.x, box.max.y)}; }
+
+/// True when `box`, which bounds `removed` among other things, stays the same once `removed` is taken away:
+/// along each axis `removed` reaches neither end of the box, or everything in the box lies at the one value
+/// it spans there; and along one axis at least `removed` reaches neither end, so something else holds the box.
+bool BoxOutlives(const Box3& box, const Box3& removed) {
+  if (removed.IsEmpty()) return true;
+  bool within = false;
+  const std::array<std::array<double, 4>, 3> axes{{{box.min.x, box.max.x, removed.min.x, removed.max.x},
+                                                   {box.min.y, box.max.y, removed.min.y, removed.max.y},
+                                                   {box.min.z, box.max.z, removed.min.z, removed.max.z}}};
+  for (const auto& [low, high, from, to] : axes) {
+    if (from > low && to < high)
+      within = true;
+    else if (low != high)
+      return false;
+  }
+  return within;
+}
 
 /// The box of the circle through three points, or, for an arc, of the part of it that runs from the first
 /// point through the second to the third: its end points and the quarter points of the circle that it passes.
@@ -323,7 +341,7 @@ std::vector<Key> Scene::IncludersOf(Key segment) const {
   return keys;
 }
 
-void Scene::Changed(Key segment, ChangeKind kind, Key item) {
+void Scene::Changed(Key segment, ChangeKind kind, Key item, BoxChange boxes) {
   ++m_revision;
   m_changes.push_back({kind, segment, item});
   if (m_changes.size() > kChangeLogLength) m_changes.pop_front();
@@ -345,21 +363,30 @@ void Scene::Changed(Key segment, ChangeKind kind, Key item) {
     std::optional<Box3> up;
     if (node.revision == m_revision) {
       // Met again by another way, perhaps under another transform: its box, and those above, are found anew
-      // when next asked. A box already reset has those above it reset too.
-      if (!node.box) continue;
+      // when next asked. A box already reset has those above it reset too. What only keeps or shrinks the
+      // boxes was done here, and above, the first time.
+      if (boxes != BoxChange::Anew || (!node.box && !node.cover)) continue;
       node.box.reset();
+      node.cover.reset();
     } else {
       node.revision = m_revision;
-      if (step.grown && node.box) {
+      if (boxes == BoxChange::Same) {
+        // Nothing to grow or reset, here or above.
+      } else if (boxes == BoxChange::Within) {
+        if (node.box) node.cover = node.box;
+        node.box.reset();
+      } else if (step.grown && (node.box || node.cover)) {
         up = step.grown;
         if (node.attributes.modelling && !up->IsEmpty()) {
           Box3 moved;
           for (const Vec3& corner : up->Corners()) moved.Add(node.attributes.modelling->Apply(corner));
           up = moved;
         }
-        node.box->Add(*up);
+        if (node.box) node.box->Add(*up);
+        if (node.cover) node.cover->Add(*up);
       } else {
         node.box.reset();
+        node.cover.reset();
       }
     }
     pending.push_back({node.parent, up});
@@ -414,9 +441,14 @@ bool Scene::Delete(Key key) {
   std::erase(node.items, key);
   if (node.ink == key) node.ink = kNoKey;
   --node.typeCounts[static_cast<int>(i->second.type)];
-  DropIndexes(node);
+  // One item of many leaves the segment's indexes as they were but for itself, and its box as it was where
+  // the item reached no end of it, or else as a cover until it is asked for: the next search or paint need
+  // not go through every item that stays.
+  RemoveFromIndexes(node, i->second);
+  const bool boxStays = node.box && !node.attributes.modelling && i->second.type != ItemType::Include &&
+                        BoxOutlives(*node.box, ItemBox(i->second));
   RemoveItemRecord(key);
-  Changed(owner);
+  Changed(owner, ChangeKind::Other, kNoKey, boxStays ? BoxChange::Same : BoxChange::Within);
   return true;
 }
 
@@ -442,7 +474,7 @@ int Scene::DeleteItems(std::span<const Key> keys) {
     });
     deleted += static_cast<int>(going.size());
     DropIndexes(node);
-    Changed(owner);
+    Changed(owner, ChangeKind::Other, kNoKey, BoxChange::Within);
   }
   // Segments last: one may hold items named above, which are gone by then.
   for (Key segment : segments)
@@ -571,19 +603,42 @@ Box3 Scene::ItemBox(const Item& item) const {
   }
 }
 
+Box3 Scene::CoverOf(Key segment) const {
+  const SegmentNode* node = Node(segment);
+  bool exact = true;
+  return node ? Bounds(*node, true, exact) : Box3{};
+}
+
 Box3 Scene::BoundingBox(Key segment) const {
   const SegmentNode* node = Node(segment);
-  if (!node) return {};
-  if (node->box) return *node->box;
+  bool exact = true;
+  return node ? Bounds(*node, false, exact) : Box3{};
+}
+
+Box3 Scene::Bounds(const SegmentNode& node, bool covers, bool& exact) const {
+  if (node.box) return *node.box;
+  if (covers && node.cover) {
+    exact = false;
+    return *node.cover;
+  }
+  // A cover is found from the covers of what lies below, where they have one, rather than from every item.
+  bool all = true;
   Box3 box;
-  for (Key item : node->items) box.Add(ItemBox(m_items.at(item)));
-  for (Key child : node->subsegments) box.Add(BoundingBox(child));
-  if (node->attributes.modelling && !box.IsEmpty()) {
+  for (Key key : node.items) {
+    const Item& item = m_items.at(key);
+    if (item.type != ItemType::Include)
+      box.Add(ItemBox(item));
+    else if (const SegmentNode* included = Node(item.includes))
+      box.Add(Bounds(*included, covers, all));
+  }
+  for (Key child : node.subsegments) box.Add(Bounds(*m_segments.at(child), covers, all));
+  if (node.attributes.modelling && !box.IsEmpty()) {
     Box3 moved;
-    for (const Vec3& corner : box.Corners()) moved.Add(node->attributes.modelling->Apply(corner));
+    for (const Vec3& corner : box.Corners()) moved.Add(node.attributes.modelling->Apply(corner));
     box = moved;
   }
-  node->box = box;
+  (all ? node.box : node.cover) = box;
+  exact = exact && all;
   return box;
 }
 
@@ -1017,7 +1072,7 @@ std::optional<std::vector<Key>> Scene::InsertedSince(std::uint64_t revision, std
 void Scene::QueryItems(Key segment, const Box3& box, const std::function<void(const Item&)>& visit) const {
   const SegmentNode* node = Node(segment);
   if (!node) return;
-  const Box3 all = BoundingBox(segment);
+  const Box3 all = CoverOf(segment);
   const bool coversAll = !all.IsEmpty() && box.min.x <= all.min.x && box.min.y <= all.min.y && box.max.x >= all.max.x &&
                          box.max.y >= all.max.y && !node->attributes.modelling;
   if (node->items.size() < kIndexThreshold || coversAll) {
@@ -1066,6 +1121,34 @@ void Scene::EnsurePickIndex(const SegmentNode& node) const {
   }
   pick->grid.Build(boxes);
   node.pick = std::move(pick);
+}
+
+void Scene::RemoveFromIndexes(const SegmentNode& node, const Item& item) const {
+  // A picture reaches beyond its box, and the index keeps only that some picture does: it is found anew.
+  if (item.type == ItemType::Image) {
+    DropIndexes(node);
+    return;
+  }
+  if (node.index) {
+    SegmentNode::Index& index = *node.index;
+    const Box3 box = item.type == ItemType::Grid || item.type == ItemType::Include ? Box3{} : ItemBox(item);
+    bool removed = false;
+    if (box.IsEmpty()) {
+      removed = std::erase(index.unbounded, &item) == 1;
+    } else {
+      const IndexValue value{ToIndexBox(box), &item};
+      removed = index.added.remove(value) == 1 || index.tree.remove(value) == 1;
+    }
+    if (!removed) node.index.reset();
+  }
+  if (node.pick) {
+    SegmentNode::PickIndex& pick = *node.pick;
+    const auto box = PickBox(*this, item);
+    const bool removed = box ? pick.grid.Remove(*box) : std::erase(pick.unbounded, &item) == 1;
+    // Places left empty are read by every search that passes them: when they grow many the grid goes.
+    if (!removed || pick.grid.RemovedCount() > std::max<std::size_t>(kIndexThreshold, pick.grid.Count() / 8))
+      node.pick.reset();
+  }
 }
 
 void Scene::DropIndexes(const SegmentNode& node) {

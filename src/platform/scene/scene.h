@@ -127,6 +127,10 @@ class Scene {
   /// The box of everything a segment shows, in the coordinates of its parent (its own modelling transform
   /// applied); includes count. Empty segments add nothing. Cached until something below changes.
   [[nodiscard]] Box3 BoundingBox(Key segment) const;
+  /// A box that holds everything a segment shows, like BoundingBox, but after items went from it perhaps
+  /// the box from before, larger than what is left: enough to tell whether it lies out of a view, without
+  /// finding its box anew from every item that stayed.
+  [[nodiscard]] Box3 CoverOf(Key segment) const;
   [[nodiscard]] Box3 ItemBox(const Item& item) const;
 
   // Keys.
@@ -230,7 +234,13 @@ class Scene {
  private:
   Key NewKey() { return m_nextKey--; }
   Key AddItem(Item item);
-  void Changed(Key segment, ChangeKind kind = ChangeKind::Other, Key item = kNoKey);
+  /// What a change does to the boxes of the segment and of those above it.
+  enum class BoxChange {
+    Anew,    ///< They are found anew when next asked.
+    Same,    ///< They stay as they were.
+    Within,  ///< Found anew too, but what is left lies within them: they stay as covers till then.
+  };
+  void Changed(Key segment, ChangeKind kind = ChangeKind::Other, Key item = kNoKey, BoxChange boxes = BoxChange::Anew);
   /// True when the segment shows at or below one of `under` without passing through one of `except`.
   [[nodiscard]] bool ShowsUnder(Key segment, std::span<const Key> under, std::span<const Key> except,
                                 std::unordered_map<Key, bool>& known) const;
@@ -238,8 +248,13 @@ class Scene {
   Key ChildNamed(Key parent, const QString& name, bool create);
   void DeleteSubtree(Key segment);
   void RemoveItemRecord(Key item);
+  /// The segment's box, or with `covers` its cover where it has one, and those of what lies below; `exact`
+  /// turns false when a cover was taken.
+  Box3 Bounds(const SegmentNode& node, bool covers, bool& exact) const;
   void EnsureIndex(const SegmentNode& node) const;
   void EnsurePickIndex(const SegmentNode& node) const;
+  /// Takes an item that leaves the segment out of its indexes, or drops an index that can't spare it.
+  void RemoveFromIndexes(const SegmentNode& node, const Item& item) const;
   static void DropIndexes(const SegmentNode& node);
 
   std::unordered_map<Key, std::unique_ptr<SegmentNode>> m_segments;
@@ -277,6 +292,7 @@ struct Scene::SegmentNode {
   Key ink = kNoKey;
   std::uint64_t inkGeneration = 0;
   mutable std::optional<Box3> box;                       ///< Cached BoundingBox; reset on any change below.
+  mutable std::optional<Box3> cover;                     ///< The box before items went, while `box` is reset.
   std::uint64_t revision = 0;                            ///< The scene revision of the last change at or below.
   std::array<std::size_t, kItemTypeCount> typeCounts{};  ///< How many items of each type it holds.
   [[nodiscard]] std::size_t CountOf(ItemType type) const { return typeCounts[static_cast<int>(type)]; }

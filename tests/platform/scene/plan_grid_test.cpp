@@ -108,3 +108,41 @@ TEST(PlanGrid, BoxesOnOneLineOrOnePointAndNoBoxesAtAll) {
     EXPECT_EQ(found.size(), onePoint ? 100u : 3u);
   }
 }
+
+TEST(PlanGrid, ABoxTakenOutIsFoundNoMoreAndTheRestAsBefore) {
+  // Points and boxes of several sizes, so that every grid of the stack holds some; a few added after the build.
+  std::vector<Box3> boxes;
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int> at(0, 1600), size(0, 400);
+  for (int i = 0; i < 400; ++i) {
+    const double x = at(random) / 16.0, y = at(random) / 16.0, w = i % 3 == 0 ? 0 : size(random) / 16.0;
+    boxes.push_back(BoxOf(x, y, x + w, y + w / 2));
+  }
+  std::vector<PlanGrid::Box> built;
+  for (std::size_t i = 0; i < 380; ++i) built.push_back({boxes[i], Tag(i)});
+  PlanGrid grid;
+  grid.Build(built);
+  for (std::size_t i = 380; i < boxes.size(); ++i) grid.Add({boxes[i], Tag(i)});
+  std::set<std::size_t> gone;
+  for (std::size_t i = 0; i < boxes.size(); i += 7) {
+    EXPECT_TRUE(grid.Remove({boxes[i], Tag(i)})) << i;
+    gone.insert(i);
+  }
+  EXPECT_FALSE(grid.Remove({boxes[0], Tag(0)})) << "once only";
+  EXPECT_FALSE(grid.Remove({boxes[1], Tag(2)})) << "another item's box";
+  EXPECT_EQ(grid.RemovedCount(), 55u);
+  EXPECT_EQ(grid.AddedCount(), 17u);
+  struct Tap {
+    double x, y, done, reach;
+  };
+  for (const Tap& t : {Tap{50, 50, -1, 10}, Tap{20, 80, 3, 30}, Tap{0, 0, -1, 200}, Tap{60, 40, -1, INFINITY}}) {
+    std::multiset<const Item*> found, wanted;
+    grid.Ring(t.x, t.y, t.done, t.reach, [&](const PlanGrid::Entry& e, double) { found.insert(e.GetItem()); });
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (const double gap = Gap(boxes[i], t.x, t.y); !gone.contains(i) && gap > t.done && gap <= t.reach)
+        wanted.insert(Tag(i));
+    EXPECT_EQ(found, wanted) << t.x << " " << t.y << " (" << t.done << ", " << t.reach << "]";
+  }
+  grid.Build(built);
+  EXPECT_EQ(grid.RemovedCount(), 0u);
+}

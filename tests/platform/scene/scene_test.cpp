@@ -1,5 +1,7 @@
 #include "platform/scene/scene.h"
 
+#include "platform/scene/plan_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +86,127 @@ TEST(Scene, ManyItemsDeletedAtOnceLeaveTheRestInOrderWithTheirBoxes) {
   EXPECT_EQ(s.BoundingBox(top).max.x, 3);
   EXPECT_EQ(s.BoundingBox(top).max.y, 0) << "the ink line no longer counts";
   EXPECT_EQ(s.DeleteItems(std::vector<Key>{}), 0);
+}
+
+TEST(Scene, ItemsDeletedOneByOneLeaveTheIndexesAndTheBoxAsIfBuiltAnew) {
+  // A layer of markers on one height, an ink line and a grid, its indexes and its box built; then items go one
+  // by one: from within, from the edges of the box, added after the indexes were built, and the grid.
+  Scene s;
+  const Key layer = s.OpenSegment("/layer");
+  std::vector<Key> keys;
+  for (int i = 0; i < 400; ++i) keys.push_back(s.InsertMarker({double(i % 20), double(i / 20), 5}));
+  s.RestartInk();
+  keys.push_back(s.InsertInk({2.5, 2.5, 5}));
+  s.InsertInk({4.5, 3.5, 5});
+  keys.push_back(s.InsertGrid({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0, 0));
+  s.Close();
+  const auto box = [](double x0, double y0, double x1, double y1) {
+    Box3 b;
+    b.Add(Vec3{x0, y0, 0});
+    b.Add(Vec3{x1, y1, 0});
+    return b;
+  };
+  const Box3 queries[] = {box(2.5, 2.5, 4.5, 3.5), box(-1, -1, 0.5, 30), box(18.5, 18.5, 40, 40), box(-5, -5, 50, 50)};
+  std::vector<Key> kept;
+  const auto check = [&](const char* when) {
+    for (const Box3& query : queries) {
+      std::vector<Key> found, meeting;
+      s.QueryItems(layer, query, [&](const Item& item) { found.push_back(item.key); });
+      for (Key key : kept) {
+        const Item& item = *s.ItemOf(key);
+        const Box3 b = s.ItemBox(item);
+        if (b.IsEmpty() ||
+            (b.min.x <= query.max.x && b.max.x >= query.min.x && b.min.y <= query.max.y && b.max.y >= query.min.y))
+          meeting.push_back(key);
+      }
+      std::sort(found.begin(), found.end());
+      std::sort(meeting.begin(), meeting.end());
+      EXPECT_EQ(found, meeting) << when;
+    }
+    const PlanGrid* grid = s.PlanIndex(layer, nullptr);
+    ASSERT_NE(grid, nullptr) << when;
+    std::vector<Key> near;
+    grid->Ring(3, 3, -1, 1, [&](const PlanGrid::Entry& e, double) { near.push_back(e.GetItem()->key); });
+    std::vector<Key> wanted;
+    for (Key key : kept)
+      if (const Box3 b = s.ItemBox(*s.ItemOf(key));
+          !b.IsEmpty() && std::max({b.min.x - 3, 3 - b.max.x, b.min.y - 3, 3 - b.max.y}) <= 1)
+        wanted.push_back(key);
+    std::sort(near.begin(), near.end());
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(near, wanted) << when;
+    const Box3 cover = s.CoverOf(layer), stayed = s.BoundingBox(layer);
+    s.MarkRedraw(layer);
+    const Box3 found = s.BoundingBox(layer);
+    EXPECT_EQ(stayed.min, found.min) << when;
+    EXPECT_EQ(stayed.max, found.max) << when;
+    EXPECT_TRUE(cover.min.x <= found.min.x && cover.min.y <= found.min.y && cover.min.z <= found.min.z &&
+                cover.max.x >= found.max.x && cover.max.y >= found.max.y && cover.max.z >= found.max.z)
+        << when;
+  };
+  kept = keys;
+  check("built");
+  const auto remove = [&](Key key) {
+    ASSERT_TRUE(s.Delete(key));
+    std::erase(kept, key);
+  };
+  remove(keys[3 * 20 + 3]);       // from within, on the height every marker has
+  remove(keys[keys.size() - 2]);  // the ink line
+  remove(keys.back());            // the grid, which every search meets
+  check("within");
+  EXPECT_EQ(s.PlanIndex(layer, nullptr)->RemovedCount(), 2u) << "the plan grid was kept, less the marker and the line";
+  EXPECT_EQ(s.BoundingBox(layer).max.x, 19);
+  for (int i = 0; i < 20; ++i) remove(keys[i * 20 + 19]);  // the column on the box's right edge
+  EXPECT_EQ(s.CoverOf(layer).max.x, 19) << "the box from before covers what is left";
+  check("the right edge");
+  EXPECT_EQ(s.CoverOf(layer).max.x, 18) << "the box found anew";
+  EXPECT_EQ(s.BoundingBox(layer).max.x, 18);
+  s.OpenByKey(layer);
+  const Key high = s.InsertMarker({7, 7, 9});
+  const Key far = s.InsertMarker({30, 30, 5});
+  s.Close();
+  kept.push_back(high);
+  kept.push_back(far);
+  check("added after");
+  remove(far);
+  check("added after and taken out");
+  EXPECT_EQ(s.BoundingBox(layer).max.x, 18);
+  remove(high);
+  check("the only one so high");
+  EXPECT_EQ(s.BoundingBox(layer).max.z, 5);
+}
+
+TEST(Scene, ACoverHoldsWhatIsLeftUpThroughTransformsAndIncludesUntilTheBoxIsAskedFor) {
+  Scene s;
+  const Key top = s.OpenSegment("/top");
+  s.Translate(100, 0, 0);
+  const Key layer = s.OpenSubsegment("layer");
+  std::vector<Key> markers;
+  for (int i = 0; i <= 10; ++i) markers.push_back(s.InsertMarker({double(i), double(i), 0}));
+  s.Close();
+  const Key other = s.OpenSubsegment("other");
+  s.InsertMarker({5, 5, 0});
+  s.Close();
+  s.Close();
+  const Key view = s.OpenSegment("/view");
+  s.Include(top);
+  s.Close();
+  EXPECT_EQ(s.BoundingBox(view).max.x, 110);
+  ASSERT_TRUE(s.Delete(markers.back()));
+  s.MarkRedraw(other);  // the segments above are found anew, the layer's from its cover
+  EXPECT_EQ(s.CoverOf(view).max.x, 110);
+  EXPECT_EQ(s.CoverOf(view).min.x, 100);
+  EXPECT_EQ(s.BoundingBox(view).max.x, 109);
+  EXPECT_EQ(s.CoverOf(view).max.x, 109);
+  EXPECT_EQ(s.CoverOf(layer).max.x, 9);
+  // What is added grows the cover as it grows the box.
+  ASSERT_TRUE(s.Delete(markers.front()));
+  s.OpenByKey(layer);
+  s.InsertMarker({-3, 20, 0});
+  s.Close();
+  EXPECT_EQ(s.CoverOf(view).min.x, 97);
+  EXPECT_EQ(s.CoverOf(view).max.y, 20);
+  EXPECT_EQ(s.BoundingBox(view).min.y, 1);
 }
 
 TEST(Scene, BoundingBoxesIgnoreEmptySegmentsAndFollowIncludesAndTransforms) {
