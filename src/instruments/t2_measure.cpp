@@ -354,7 +354,7 @@ void T2::SendPostDistanceCommand() {
 
 bool T2::ApplyEdmMode(IProgress* progress) {
   // The connect's worker and a measurement may both get here; what was sent and noted stays in step.
-  std::lock_guard applying(m_applyEdmLock);
+  std::unique_lock applying(m_applyEdmLock);
   const int index = m_profile.edmModeIndex;
   // A target that none of the model's modes suits is given the first empty entry: the instrument would still
   // measure in the mode sent last, of the other kind and with the other kind's constant.
@@ -393,7 +393,13 @@ bool T2::ApplyEdmMode(IProgress* progress) {
   // file is the screens': a mode applied by a worker (the connect's) is noted with the next distance measured.
   if (QThread::currentThread() == thread()) {
     const QString name = GetEdmModeName(index);
-    if (name != m_edmNameNoted && (!m_raw || m_raw->WriteNote("EDM Mode: " + name) == 1)) m_edmNameNoted = name;
+    if (name != m_edmNameNoted) {
+      // A note refused is told, which lets the screen run: the worker, waiting for the lock meanwhile, is not
+      // held by it, and the program closing there joins the worker.
+      applying.unlock();
+      if (!m_raw || m_raw->WriteNote("EDM Mode: " + name) == 1) m_edmNameNoted = name;
+      applying.lock();
+    }
   }
   // The start command's own failure shows in the distance that follows it.
   if (m_model.cmdMeasureStart.length != 0) (void)SendCommand(m_model.cmdMeasureStart);

@@ -3,13 +3,19 @@
 // switch tracking or pick another mode. Each thread sends a whole text that one thread built, in the order the
 // link gives them. The thread sanitizer run of these tests reports a race that is left.
 
+#include "data/raw_file.h"
 #include "instruments/port_map.h"
 #include "instruments/t2.h"
+#include "platform/base/sync.h"
+#include "platform/base/user_prompt.h"
 #include "setup/targets.h"
 #include "simulator/total_station.h"
 #include "simulator_site.h"
+#include "support/full_disk.h"
 #include "support/quiet_screens.h"
 #include "support/scripted_peer.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +55,17 @@ class ApplyingScreens : public QuietScreens {
   std::mutex m_lock;
   std::condition_variable m_done;
   bool m_applied = false;
+};
+
+/// The program's message box, which lets the screen run while it shows: `whileShown` is what runs then.
+class RunningPrompt : public IUserPrompt {
+ public:
+  void Tell(PromptKind, const QString&, const QString&) override {
+    if (told++ == 0 && whileShown) whileShown();
+  }
+  bool Ask(const QString&, const QString&) override { return false; }
+  std::function<void()> whileShown;
+  int told = 0;
 };
 
 /// The position of the first request from `from` on that starts with `prefix`; the end when none does.
@@ -100,6 +117,41 @@ TEST_F(EdmStateOnTwoThreads, TheConnectsWorkerSendsThePrismAsTheConnectLeftItWhi
   const std::size_t edited = Find(measured, "%R1Q,17032,17032:\"Rod\",-0.034400,1,", connected.size());
   EXPECT_LT(edited, Find(measured, "%R1Q,2108,", connected.size())) << "the edited prism goes before the distance";
   driver.Disconnect(1);
+  station.Stop();
+}
+
+// A distance measured as the connect ends applies the EDM mode on the screens' thread; the full card refuses its
+// note, and the message of that lets the screen run while the connect's worker waits to apply the mode. The
+// program closes under the message: its disconnect ends the worker, which applies the mode with nothing held
+// from it, and the close goes on.
+TEST_F(EdmStateOnTwoThreads, TheProgramClosingUnderTheMessageOfARefusedModeNoteEndsTheConnectsWorker) {
+  Clock::SetSpeed(10);
+  simulator::TotalStation station(PrismDueNorthSite());
+  ASSERT_TRUE(station.OpenTerminal());
+  ASSERT_NO_FATAL_FAILURE(Prepare(0x10001, station.TerminalPath()));
+  QTemporaryDir folder;
+  RunningPrompt prompt;
+  CTDSRaw raw(&prompt);
+  ASSERT_EQ(raw.OpenProjectRaw(folder.filePath("Site.raw")), 1);
+  driver.SetRawFile(&raw);
+  Event shown;
+  screens.beforeApplying = [&shown] { ASSERT_TRUE(shown.Wait(std::chrono::seconds(100))); };
+  prompt.whileShown = [&] {
+    shown.Set();
+    driver.Disconnect(1);
+  };
+  ASSERT_EQ(driver.Connect(), 1);
+  station.Aim(0, kRightAngle);
+  Shot shot;
+  {
+    const DiskFullAfter full(folder.filePath("Site.raw"), 0);
+    (void)driver.Measure(shot, 1);
+  }
+  EXPECT_GE(prompt.told, 1);
+  EXPECT_TRUE(screens.WaitApplied());
+  EXPECT_EQ(driver.isConnected, 0);
+  EXPECT_FALSE(driver.ReceiveThreadRunning());
+  driver.SetRawFile(nullptr);
   station.Stop();
 }
 
