@@ -496,7 +496,7 @@ void CSurfaceMgrDlg::OnCancel() {
 // Volumes
 
 CSurfaceVolumeDlg::CSurfaceVolumeDlg(ISurfaceHost& host, ISurfaceScreens& screens, QWidget* parent)
-    : CKWDialog(parent), m_host(host), m_screens(screens) {
+    : CKWDialog(parent), m_host(host), m_screens(screens), m_shownAgain(host.Utility()) {
   SetTitle(CLoadStr(text::VolumeTitle));
   SetHelpTopic(QStringLiteral("Volume_Calculation.htm"));
   SetButtonMode(ButtonMode::OkCancel);
@@ -526,6 +526,13 @@ CSurfaceVolumeDlg::CSurfaceVolumeDlg(ISurfaceHost& host, ISurfaceScreens& screen
   connect(m_inside, &QCheckBox::clicked, this, [this] { UpdateControls(); });
   connect(m_elevationEdit, &CEditEx::Committed, this, [this] { ElevationCommitted(); });
   connect(m_define, &CBtn::clicked, this, [this] { OnDefineArea(); });
+  // The elevation is held in the project's unit: it is shown again in the new one, or at the new precision;
+  // one typed and not yet taken, or refused, stays as it is.
+  m_shownAgain.AddDistance(m_elevationEdit);
+  m_shownAgain.showAgain = [this] {
+    if (!m_elevationEdit->IsRefused() && m_elevationEdit->text() == m_elevationEdit->CommittedText())
+      m_elevationEdit->SetText(m_host.Utility().FormatDistance(m_elevation));
+  };
 }
 
 CSurfaceVolumeDlg::~CSurfaceVolumeDlg() = default;

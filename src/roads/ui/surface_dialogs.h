@@ -9,6 +9,7 @@
 #include "roads/surface_settings.h"
 #include "ui/combo.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <QPointer>
 
@@ -177,6 +178,8 @@ class CSurfaceVolumeDlg : public CKWDialog {
   double m_elevation = 0.0;
   std::vector<Pnt> m_boundary;
   QString m_lastReport;
+  /// The elevation, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
 };
 
 class CSurfaceSettingDlg : public CKWDialog {

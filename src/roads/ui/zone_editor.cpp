@@ -37,7 +37,13 @@ T* Entry(lx::OwnedList<T>& list, int index) {
 
 }  // namespace
 
-CZoneEditorDlg::CZoneEditorDlg(IRoadEditorHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CZoneEditorDlg::CZoneEditorDlg(IRoadEditorHost& host, QWidget* parent)
+    : CKWDialog(parent), m_host(host), m_shownAgain(host.Units()) {
+  // The zone's stations, widths and offsets are held in the project's unit: the grid is filled again in the new
+  // one, unless a cell is open for typing or holds a refused text, when it stands to be filled again as it is left.
+  m_shownAgain.showAgain = [this] {
+    if (m_grid && !m_grid->IsEditRefused() && !m_grid->indexWidget(m_grid->currentIndex())) RefillGrid();
+  };
   // The template's page tells of the zone changes too.
   SetHelpTopic(QStringLiteral("manual_entry_template.htm"));
   const auto button = [this](int id, const Text& caption, bool checkable) {

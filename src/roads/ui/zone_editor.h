@@ -7,6 +7,7 @@
 /// Cancel puts all three lists back as they were.
 
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <memory>
 #include <optional>
@@ -100,4 +101,6 @@ class CZoneEditorDlg : public CKWDialog {
   std::unique_ptr<lx::Zone> m_pBackup;
   lx::Zone* m_pZone = nullptr;
   CGridCtrl* m_grid = nullptr;
+  /// The grid, filled again in the units in force when they change.
+  CDirectionFields m_shownAgain;
 };

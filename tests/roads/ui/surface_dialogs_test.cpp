@@ -226,6 +226,27 @@ TEST_P(VolumeUnderProject, AMistypedElevationComputesNothingAndTheReportIsInTheP
 
 INSTANTIATE_UNDER_BOTH_PROJECTS(VolumeUnderProject);
 
+// The project turns to US survey feet, then to two decimals, while the screen is open: the elevation taken is
+// shown again each time, and the one computed with is still the elevation taken.
+TEST(SurfaceVolumeDialog, TheElevationIsShownAgainInTheNewUnitWhenItChanges) {
+  TestSurfaceHost host;
+  UseProject(FormOf(ProjectKind::Friendly), host.utility);
+  host.utility.SetDistancePrecision(3, false);
+  host.AddStockpile(1);
+  Screens screens(host);
+  CSurfaceVolumeDlg& dialog = screens.ShowVolumesOverPdb(host);
+  CEditEx* elevation = dialog.ElevationField();
+  elevation->selectAll();
+  QTest::keyClicks(elevation, "1.25");
+  ASSERT_TRUE(elevation->Commit());
+  ASSERT_EQ(elevation->text().toStdString(), "1.250m");
+  host.utility.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(elevation->text().toStdString(), "1.250'");
+  host.utility.SetDistancePrecision(2, false);
+  EXPECT_EQ(elevation->text().toStdString(), "1.25'");
+  EXPECT_EQ(dialog.Elevation(), 1.25);
+}
+
 TEST(SurfaceManagerDialog, SurfacesThatGoLeaveEveryOpenList) {
   TestSurfaceHost host;
   host.AddStockpile();

@@ -239,3 +239,20 @@ TEST(ZoneEditor, DeletesAskAndCancelRestoresAllThreeLists) {
   EXPECT_TRUE(e.tool.isVisible()) << "the template tool comes back";
   EXPECT_EQ(e.tool.Grid()->GetRowCount(), 1);
 }
+
+// The project turns to US survey feet while the editor is open: the summary and the width list show the same
+// numbers in the new unit.
+TEST(ZoneEditor, TheChangesAreShownAgainInTheNewUnitWhenItChanges) {
+  Editor e;
+  e.host.units.SetDistancePrecision(3, false);
+  ASSERT_EQ(e.Cell(4, 0), CLoadStr(text::ZoneStartWidth));
+  ASSERT_EQ(e.Cell(4, 1).toStdString(), "3.500m");
+  e.host.units.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(e.Cell(4, 1).toStdString(), "3.500'");
+
+  e.Mode(CZoneEditorDlg::kWidths);
+  e.Dialog().OnAdd();
+  e.Edit(1, 1, "5");
+  e.host.units.SetDistanceUnit(units::kMetre, false);
+  EXPECT_EQ(e.Cell(1, 1).toStdString(), "5.000m");
+}
