@@ -154,8 +154,13 @@ bool Moved(double a, double b) {
 CStkPntDlg::CStkPntDlg(StkManager& settings, const CSurveyUtility& units, IStakePointHost& host, QWidget* parent)
     : CKWDialog(parent), m_settings(settings), m_units(units), m_host(host), m_directions(units) {
   SetTitle(CLoadStr(text::StakePoint));
+  // The offset distance and the coordinates are held in the project's unit and shown again in the new one;
+  // an offset typed and not yet taken stays as typed.
   m_directions.showAgain = [this] {
-    if (m_direction) m_direction->SetText(m_units.FormatDirection(m_offsetDirection));
+    if (!m_direction) return;
+    m_direction->SetText(m_units.FormatDirection(m_offsetDirection));
+    m_distance->SetText(m_units.FormatDistance(m_offsetDistance));
+    ShowCoordinates();
   };
   SetHelpTopic(QStringLiteral("stake_points.htm"));
   SetButtonMode(ButtonMode::OkCancel);
@@ -187,6 +192,7 @@ void CStkPntDlg::OnInitDialog() {
     Refresh();
   });
   m_distance = form->AddDistance(text::OffsetDistance);
+  m_directions.AddDistance(m_distance);
   connect(m_distance, &CEditEx::Committed, this, [this](const QString& typed) {
     const std::optional<double> distance =
         typed.trimmed().isEmpty() ? 0.0 : m_units.ParseDistance(typed, 0, 0, true, nullptr, true, true);
@@ -272,17 +278,7 @@ void CStkPntDlg::Refresh() {
     m_offsetPoint.northing = moved.northing;
     m_offsetPoint.easting = moved.easting;
   }
-  for (int axis = 0; axis < 3; ++axis)
-    if (m_coordinateLabels[axis]) m_coordinateLabels[axis]->setText(m_units.GetCoordinateLabel(axis, 0, true, -1));
-  if (m_design.IsDefined()) {
-    CSurveyUtility& units = const_cast<CSurveyUtility&>(m_units);
-    units.SetCoordinate(m_offsetPoint);
-    for (int axis = 0; axis < 3; ++axis) m_coordinates[axis]->setText(units.FormatCoordinate(axis, 0, 0, -1));
-    m_description->setText(m_design.description);
-  } else {
-    for (CStaticEx* value : m_coordinates) value->setText(QString());
-    m_description->setText(QString());
-  }
+  ShowCoordinates();
   m_distance->SetText(m_units.FormatDistance(m_offsetDistance));
   m_direction->SetText(m_units.FormatDirection(m_offsetDirection));
   const bool project = IsProjectPoint();
@@ -302,6 +298,20 @@ void CStkPntDlg::Refresh() {
     m_hideBox->setEnabled(false);
   } else {
     m_hideBox->setEnabled(true);
+  }
+}
+
+void CStkPntDlg::ShowCoordinates() {
+  for (int axis = 0; axis < 3; ++axis)
+    if (m_coordinateLabels[axis]) m_coordinateLabels[axis]->setText(m_units.GetCoordinateLabel(axis, 0, true, -1));
+  if (m_design.IsDefined()) {
+    CSurveyUtility& units = const_cast<CSurveyUtility&>(m_units);
+    units.SetCoordinate(m_offsetPoint);
+    for (int axis = 0; axis < 3; ++axis) m_coordinates[axis]->setText(units.FormatCoordinate(axis, 0, 0, -1));
+    m_description->setText(m_design.description);
+  } else {
+    for (CStaticEx* value : m_coordinates) value->setText(QString());
+    m_description->setText(QString());
   }
 }
 

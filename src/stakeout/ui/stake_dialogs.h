@@ -151,6 +151,8 @@ class CStkPntDlg : public CKWDialog {
 
  private:
   void Refresh();
+  /// The offset point's coordinates and the design point's description.
+  void ShowCoordinates();
   void NameChanged(const QString& text);
   void Choose(const std::optional<Pnt>& found);
   [[nodiscard]] bool IsProjectPoint() const;

@@ -173,6 +173,24 @@ TEST_F(Dialog, AnOffsetDirectionTypedBeforeTheUnitsChangeKeepsItsDirection) {
   }
 }
 
+// The project turns to US survey feet while the dialog is open: the offset taken and the offset point's
+// coordinates are the same numbers in the new unit, and the point staked is where it was.
+TEST_F(Dialog, TheOffsetAndTheCoordinatesAreShownAgainInTheNewUnitWhenItChanges) {
+  const Pnt design = Stored("101");
+  dialog->SetPoint(&design);
+  Ui().Type(CLoadStr(text::OffsetDirection), "90");
+  Ui().Type(CLoadStr(text::OffsetDistance), "2");
+  const QString easting = utility.GetCoordinateLabel(1, 0, true, -1);
+  ASSERT_EQ(Ui().Read(CLoadStr(text::OffsetDistance)).toStdString(), "2.000m");
+  ASSERT_EQ(Ui().Read(easting).toStdString(), "1002.000m");
+  utility.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(Ui().Read(CLoadStr(text::OffsetDistance)).toStdString(), "2.000'");
+  EXPECT_EQ(Ui().Read(easting).toStdString(), "1002.000'");
+  Ui().Tap(CLoadStr(text::StakeThisPoint));
+  ASSERT_EQ(host.staked.size(), 1u);
+  EXPECT_NEAR(host.staked[0].easting, 1002, 1e-9);
+}
+
 TEST_F(Dialog, WithoutOffsetTheStoredPointIsStakedAndTheBoxSkipsTheDialog) {
   const Pnt design = Stored("101");
   dialog->SetPoint(&design);
