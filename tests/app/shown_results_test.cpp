@@ -136,6 +136,46 @@ TEST(ShownResults, AResultOnAnOpenScreenFollowsAChangeOfUnits) {
          return {[dialog] { return dialog->AnswerText(); }, [dialog] { dialog->hide(); }};
        },
        "Area 6162.500m²   Perimeter 366.723m", "Area 6162.500SqFt   Perimeter 366.72'"},
+      // From point 1 on the north azimuth 45° (50 gon, the south azimuth 250 gon) and 100 along: N 1070.711,
+      // E 1070.711, 100 US survey feet along once the project counts in them.
+      {"traverse bar",
+       [](CQuenterlodeApp& app) -> OpenScreen {
+         app.Commands().RunCommand(kCmdCogoTraverse);
+         auto* bar = dynamic_cast<CTravIntersect*>(app.GetFrame()->BarIfMade(FrameBar::TravIntersect));
+         if (!bar) return {};
+         EXPECT_TRUE(bar->isVisible());
+         Commit(bar->Field(text::CogoPointA), QStringLiteral("1"));
+         Commit(bar->Field(text::CogoDirectionA), QStringLiteral("45"));
+         Commit(bar->Field(text::CogoDistanceA), QStringLiteral("100"));
+         return {[bar] { return bar->AnswerText(); },
+                 [bar] {
+                   bar->Button(CCogoBar::kClose)->click();
+                   QCoreApplication::processEvents();
+                 }};
+       },
+       "N 1070.711m  E 1070.711m  Elev 100.000m", "N 1070.71'  E 1070.71'  Elev 100.00'"},
+      // On the line from 1 to 2, the station 50 and 10 right lies at N 1013.0555, E 1049.2905.
+      {"baseline bar",
+       [](CQuenterlodeApp& app) -> OpenScreen {
+         app.Commands().RunCommand(kCmdCogoStationOffset);
+         auto* offset = dynamic_cast<COffsetX*>(app.GetFrame()->BarIfMade(FrameBar::OffsetIntersect));
+         if (!offset) return {};
+         Commit(offset->Field(text::CogoStart), QStringLiteral("1"));
+         Commit(offset->Field(text::CogoEnd), QStringLiteral("2"));
+         offset->Button(CCogoBar::kBaseline)->click();
+         QCoreApplication::processEvents();
+         auto* bar = dynamic_cast<CBaselineToolbar*>(app.GetFrame()->BarIfMade(FrameBar::BaselineToolbar));
+         if (!bar) return {};
+         EXPECT_TRUE(bar->isVisible());
+         Commit(bar->Field(text::CogoStation), QStringLiteral("50"));
+         Commit(bar->Field(text::CogoOffset), QStringLiteral("10"));
+         return {[bar] { return bar->AnswerText(); },
+                 [bar] {
+                   bar->Button(CCogoBar::kClose)->click();
+                   QCoreApplication::processEvents();
+                 }};
+       },
+       "N 1013.056m  E 1049.291m", "N 1013.06'  E 1049.29'"},
       {"coordinate average",
        [](CQuenterlodeApp& app) -> OpenScreen {
          auto* dialog =
@@ -166,5 +206,67 @@ TEST(ShownResults, AResultOnAnOpenScreenFollowsAChangeOfUnits) {
       EXPECT_EQ(screen.result().toStdString(), c.inMetres) << "and back";
       screen.close();
     }
+  }));
+}
+
+// The inverse from 1 to 2 shown through one change after another, each of one setting: quadrant bearings,
+// then the angle precision alone, the distance precision alone, the same again (which changes nothing), and
+// back (63.854862° is 63°51'17.50"). A bar closed meanwhile starts in the units in force. A direction typed
+// and not yet taken names the direction it was typed as: "45" is shown as 50 gon when the angle unit becomes
+// gon, never read as 45 gon (which would put the point at N 1076.041, E 1064.945), and from point 1 and
+// 100 along it lies at N 1070.711, E 1070.711.
+TEST(ShownResults, AResultFollowsEachChangeInTurnAndATypedDirectionKeepsItsDirection) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(home, {Record("1", 1000, 1000, 100), Record("2", 1060.5, 1123.25, 101.5)}));
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(home, [&](CQuenterlodeApp& app) {
+    CSurveyUtility& units = app.Units();
+    UseFriendly(units);
+    Pnt from;
+    app.GetPointStore().GetPntByName(from, QStringLiteral("1"));
+    app.Commands().inverseFrom(from);
+    auto* bar = dynamic_cast<CInverseToolbar*>(app.GetFrame()->BarIfMade(FrameBar::InverseToolbar));
+    ASSERT_TRUE(bar);
+    Commit(bar->Field(text::CogoTo), QStringLiteral("2"));
+    const auto shown = [bar] { return (bar->FirstResultText() + " | " + bar->SecondResultText()).toStdString(); };
+    const struct {
+      const char* change;
+      std::function<void()> make;
+      const char* shows;
+    } steps[] = {
+        {"quadrant bearings", [&] { units.SetDirectionType(units::kQuadrantBearing, false); },
+         "137.298m | N63°51'18\"E"},
+        {"angle precision", [&] { units.SetAnglePrecision(1, false); }, "137.298m | N63°51'17.5\"E"},
+        {"distance precision", [&] { units.SetDistancePrecision(1, false); }, "137.3m | N63°51'17.5\"E"},
+        {"the same again", [&] { units.SetDistancePrecision(1, false); }, "137.3m | N63°51'17.5\"E"},
+        {"back", [&] { UseFriendly(units); }, "137.298m | 63°51'18\""},
+    };
+    for (const auto& step : steps) {
+      step.make();
+      EXPECT_EQ(shown(), step.shows) << step.change;
+    }
+
+    bar->Button(CCogoBar::kClose)->click();
+    QCoreApplication::processEvents();
+    units.SetDistanceUnit(units::kFootUs, false);
+    EXPECT_FALSE(bar->HasResult()) << "closed";
+    app.Commands().inverseFrom(from);
+    Commit(bar->Field(text::CogoTo), QStringLiteral("2"));
+    EXPECT_EQ(shown(), "137.298' | 63°51'18\"") << "opened again";
+    bar->Button(CCogoBar::kClose)->click();
+    QCoreApplication::processEvents();
+
+    UseFriendly(units);
+    app.Commands().RunCommand(kCmdCogoTraverse);
+    auto* traverse = dynamic_cast<CTravIntersect*>(app.GetFrame()->BarIfMade(FrameBar::TravIntersect));
+    ASSERT_TRUE(traverse);
+    Commit(traverse->Field(text::CogoPointA), QStringLiteral("1"));
+    Commit(traverse->Field(text::CogoDistanceA), QStringLiteral("100"));
+    traverse->Field(text::CogoDirectionA)->setText(QStringLiteral("45"));
+    units.SetAngleUnit(units::kGon, false);
+    EXPECT_EQ(traverse->Field(text::CogoDirectionA)->text(), QStringLiteral("50.000000gon"));
+    traverse->Field(text::CogoDirectionA)->Commit();
+    EXPECT_EQ(traverse->AnswerText().toStdString(), "N 1070.711m  E 1070.711m  Elev 100.000m");
+    traverse->Button(CCogoBar::kClose)->click();
+    QCoreApplication::processEvents();
   }));
 }

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QMap>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,4 +112,48 @@ TEST_F(LineToolBars, TheOffsetBarStoresAPointAtAStationAndOffsetAndReadsAStoredO
   bar.OnClose();
   EXPECT_FALSE(job.shown);
   EXPECT_EQ(bar.Figure(), nullptr) << "closing lets go of the drawing's line";
+}
+
+// What a bar holds is shown again when the distance unit or precision changes (the same number, the job's
+// distances being held in its unit). What is typed and not yet left stays typed: as it stands through a
+// change of precision, and as the same number written finely in the new unit through a change of unit, so
+// that it is read as typed, never rounded to the precision in force; a refused text stays refused.
+TEST_F(LineToolBars, AValueTypedAndNotLeftStaysAsTypedThroughAChangeOfUnits) {
+  const auto type = [](CEditEx* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+  };
+  COffsetToolbar offsets(units, figures, job);
+  offsets.Start(fence->id, nullptr);
+  Enter(offsets.StationField(), "16");
+  units.SetDistancePrecision(1, false);
+  EXPECT_EQ(offsets.StationField()->text(), units.FormatDistance(16)) << "taken";
+  type(offsets.StationField(), "12.3456");
+  Enter(offsets.OffsetField(), "1.2.");
+  ASSERT_TRUE(offsets.OffsetField()->IsRefused());
+  units.SetDistancePrecision(3, false);
+  EXPECT_EQ(offsets.StationField()->text(), "12.3456") << "the precision alone";
+  units.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(offsets.StationField()->text(), "12.345600'") << "the same number finely in the new unit";
+  EXPECT_EQ(offsets.OffsetField()->text(), "1.2.");
+  EXPECT_TRUE(offsets.OffsetField()->IsRefused());
+  Enter(offsets.OffsetField(), "0.5");
+  offsets.StationField()->Commit();
+  offsets.OnStore();
+  ASSERT_TRUE(job.points.contains("100"));
+  EXPECT_NEAR(job.points["100"].easting, 12.3456, 1e-9);
+  EXPECT_NEAR(job.points["100"].northing, -0.5, 1e-9);
+  offsets.OnClose();
+
+  CLinePartitionToolbar partition(units, figures, job);
+  partition.Start(fence->firstVertex());
+  partition.SetKind(PartitionKind::Spacing);
+  Enter(partition.ValueField(), "5");
+  units.SetDistancePrecision(1, false);
+  EXPECT_EQ(partition.ValueField()->text(), units.FormatDistance(5)) << "taken";
+  type(partition.ValueField(), "3.46");
+  units.SetDistanceUnit(units::kMetre, false);
+  EXPECT_EQ(partition.ValueField()->text(), "3.460000m");
+  partition.ValueField()->Commit();
+  EXPECT_EQ(partition.Points().size(), 4u) << "at 3.46, 6.92, 10.38 and 13.84 of the 14 long segment";
 }

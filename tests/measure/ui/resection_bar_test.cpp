@@ -162,3 +162,36 @@ TEST_F(Resection, StoreTakesTheHeightTypedBeforeItOrWaitsForItToBeMended) {
     EXPECT_NEAR(bar->Solver().instrumentHeight, 1.5, 1e-12) << name;
   }
 }
+
+// A height typed and not yet taken, or refused, is left as it stands when the units change meanwhile, and
+// Store reads it then; a height taken is shown again the new way.
+TEST_F(Resection, AHeightTypedAndNotTakenStaysThroughAChangeOfUnits) {
+  ASSERT_NO_FATAL_FAILURE(Sight("11", 0));
+  ASSERT_NO_FATAL_FAILURE(Sight("12", 90));
+  ASSERT_NO_FATAL_FAILURE(Sight("13", 216.869897645844));
+  CEditEx* field = bar->HeightField();
+  utility.SetDistancePrecision(3, false);
+  EXPECT_EQ(field->text(), QStringLiteral("1.500m"));
+  utility.SetDistancePrecision(1, false);
+  EXPECT_EQ(field->text(), QStringLiteral("1.5m")) << "taken";
+
+  field->setText(QStringLiteral("1.65."));
+  field->Commit();
+  ASSERT_TRUE(field->IsRefused());
+  utility.SetDistancePrecision(2, false);
+  EXPECT_EQ(field->text(), QStringLiteral("1.65.")) << "refused";
+  EXPECT_TRUE(field->IsRefused());
+
+  field->setText(QStringLiteral("1.65"));
+  for (int precision : {3, 4}) {
+    utility.SetDistancePrecision(precision, false);
+    EXPECT_EQ(field->text(), QStringLiteral("1.65")) << "typed, precision " << precision;
+  }
+  EXPECT_NEAR(bar->Solver().instrumentHeight, 1.5, 1e-12);
+  bar->show();
+  QTest::mouseClick(bar->StoreButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  Pnt station;
+  ASSERT_EQ(store.GetPntByName(station, "50"), 1);
+  EXPECT_NEAR(station.elevation, 99.85, 1e-6);
+}
