@@ -348,7 +348,23 @@ class BackgroundLayers final : public IBackgroundHost, public IBackgroundLayers,
   std::vector<ProjectLayer> m_unread;
 };
 
+/// The layers of the program object that lives now; null once it has ended, so that a pick or a store that
+/// comes after it finds no layer rather than one whose map and program are gone.
 BackgroundLayers* g_layers = nullptr;
+
+/// Keeps a program object's layers for as long as that object lives.
+class ProgramLayers final : public QObject {
+ public:
+  explicit ProgramLayers(CQuenterlodeApp& app) : QObject(&app), m_layers(app) { g_layers = &m_layers; }
+  ~ProgramLayers() override {
+    if (g_layers == &m_layers) g_layers = nullptr;
+  }
+  ProgramLayers(const ProgramLayers&) = delete;
+  ProgramLayers& operator=(const ProgramLayers&) = delete;
+
+ private:
+  BackgroundLayers m_layers;
+};
 
 }  // namespace
 
@@ -365,10 +381,9 @@ const lx::DxfChain* BuildDrawingChain(MapObject layer, std::int64_t key) {
 }
 
 void InstallBackgroundCommands(CQuenterlodeApp& app, CAppCommands& commands) {
-  // One set of layers for each program object: a later one never reaches the scene of one that has ended.
-  static std::unique_ptr<BackgroundLayers> layers;
-  layers = std::make_unique<BackgroundLayers>(app);
-  g_layers = layers.get();
+  // One set of layers for each program object, gone with it: a later one never reaches the scene of one that
+  // has ended.
+  new ProgramLayers(app);
   app.GetDocument().SetBackgroundLayers(g_layers);
   commands.RegisterCommand(kCmdBackgroundManager, [] { g_layers->ShowManager(0); });
   commands.RegisterCommand(kCmdImportBackground, [] { g_layers->ImportFile(); });

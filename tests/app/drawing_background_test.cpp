@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/document_view.h"
+#include "app/dxf_chain_store.h"
 #include "app/main_frame.h"
 #include "data/point_store.h"
 
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 
 #include <array>
+
+#include <malloc.h>
 
 namespace {
 
@@ -54,7 +57,19 @@ std::map<QString, bool> DrawingLayers(CMainFrame& frame) {
   return layers;
 }
 
+/// The first marker under `segment`, in it or in a segment under it; kNoKey when there is none.
+scene::Key FirstMarker(const scene::Scene& s, scene::Key segment) {
+  for (scene::Key key : s.Contents(segment, scene::Filter::Parse("geometry")))
+    if (s.TypeOf(key) == "marker") return key;
+  for (scene::Key child : s.Subsegments(segment))
+    if (const scene::Key key = FirstMarker(s, child); key != scene::kNoKey) return key;
+  return scene::kNoKey;
+}
+
 }  // namespace
+
+/// The point of a picked marker of a drawing layer.
+MapObject PickDrawingMarker(MapObject layer, std::int64_t key);
 
 TEST(DrawingBackground, AHiddenLayerStaysHiddenAndAPickedDrawingPointIsStoredAtItsCoordinates) {
   CGeoCoordSys().SetDictionaryFolder({});
@@ -100,6 +115,48 @@ TEST(DrawingBackground, AHiddenLayerStaysHiddenAndAPickedDrawingPointIsStoredAtI
     if (written.GetItemValue("LAYERS", QString::asprintf("File%02d", n)) == "plan.dxf")
       conf = written.GetItemValue("LAYERS", QString::asprintf("Conf%02d", n));
   EXPECT_EQ(conf, "1,B") << "still hidden at the next opening";
+}
+
+// A pick or a store of a drawing's item that comes once the program has ended (a second program object in
+// the same process makes its own layers only as it starts) finds no layer: the ended one's map is gone.
+TEST(DrawingBackground, APickAfterTheProgramEndedFindsNoLayerOfIt) {
+  CGeoCoordSys().SetDictionaryFolder({});
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeDrawingSite(home, "plan.dxf", kPlan, "1"));
+  qputenv("QUENTERLODE_HOME", home.path().toUtf8());
+  MapObject layer = 0;
+  std::int64_t item = 0;
+  mallopt(M_PERTURB, 0xA5);
+  {
+    // On the heap, so that what it leaves is overwritten once it has gone.
+    auto program = std::make_unique<CQuenterlodeApp>();
+    CQuenterlodeApp& app = *program;
+    ScreenDriver driver;
+    driver.Expect("CMenu1Dlg", [](Screen& screen) { screen.Tap("Open Site"); })
+        .Expect("CMenu1Dlg", [&](Screen& screen) {
+          CMainFrame* frame = app.GetFrame();
+          ASSERT_NE(frame, nullptr);
+          const scene::Scene& s = frame->MapView().Model().GetScene();
+          const QLMModel& model = frame->MapView().Model();
+          const scene::Key parent = s.FindSegment(s.PathOf(model.GetModelKey()) + "/lxdoc/DXF layers");
+          for (scene::Key key : s.Subsegments(parent))
+            if (const auto* drawn = reinterpret_cast<const lx::DXFObjectQV*>(s.UserValue(key, 0));
+                drawn && drawn->getName() == "A") {
+              layer = s.UserValue(key, 0);
+              item = FirstMarker(s, drawn->DrawingSegment());
+            }
+          ASSERT_NE(layer, 0u);
+          ASSERT_NE(item, scene::kNoKey);
+          EXPECT_NE(PickDrawingMarker(layer, item), 0u) << "layer A is the program's while it runs";
+          screen.Tap("Exit");
+        });
+    ASSERT_NO_FATAL_FAILURE(RunUntilClosed(app, driver));
+    program.reset();
+  }
+  EXPECT_EQ(PickDrawingMarker(layer, item), 0u);
+  EXPECT_EQ(BuildDrawingChain(layer, item), nullptr);
+  EXPECT_EQ(StorePickedChain(layer, item), 0);
+  mallopt(M_PERTURB, 0);
 }
 
 // The HeXML points of an imported LandXML file are stored each with its store-point record.
