@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -51,7 +53,8 @@ CBtn* IconButton(int icon, const Text& tip) {
 
 // ---- The reference position from the receiver ---------------------------------------------------------
 
-CGPSDlgRefAuto::CGPSDlgRefAuto(IReferenceHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CGPSDlgRefAuto::CGPSDlgRefAuto(IReferenceHost& host, QWidget* parent)
+    : CKWDialog(parent), m_host(host), m_shownAgain(host.Units()) {
   SetButtonMode(ButtonMode::ThreeEqual);
   auto* form = AddForm();
   m_latitude = form->AddText(text::RefLatitude);
@@ -71,6 +74,15 @@ CGPSDlgRefAuto::CGPSDlgRefAuto(IReferenceHost& host, QWidget* parent) : CKWDialo
   connect(m_name, &CEditEx::Committed, this, &CGPSDlgRefAuto::OnKnownPointLeft);
   connect(m_antenna, &CBtn::Command, this, &CGPSDlgRefAuto::OnAntenna);
   crds_initPnt(m_known);
+  // The known point is held in the project's unit and the mean in metres: both are shown again in the new
+  // unit, without waiting for the next epoch; a point name typed and not yet taken stays as typed.
+  m_shownAgain.showAgain = [this] {
+    CSurveyUtility& units = m_host.Units();
+    m_northing->SetText(units.FormatDistance(m_known.northing, kInDisplayUnit));
+    m_easting->SetText(units.FormatDistance(m_known.easting, kInDisplayUnit));
+    m_elevation->SetText(units.FormatDistance(m_known.elevation, kInDisplayUnit));
+    Fill(true);
+  };
 }
 
 void CGPSDlgRefAuto::OnInitDialog() {
@@ -227,7 +239,8 @@ void CGPSDlgRefAuto::OnCancel() {
 
 // ---- The reference position from a known point ----------------------------------------------------------
 
-CGPSDlgRefKnown::CGPSDlgRefKnown(IReferenceHost& host, QWidget* parent) : CKWDialog(parent), m_host(host) {
+CGPSDlgRefKnown::CGPSDlgRefKnown(IReferenceHost& host, QWidget* parent)
+    : CKWDialog(parent), m_host(host), m_shownAgain(host.Units()) {
   auto* form = AddForm();
   m_geodetic = new QRadioButton(CLoadStr(text::RefGeodeticEntry));
   m_grid = new QRadioButton(CLoadStr(text::RefGridEntry));
@@ -249,6 +262,25 @@ CGPSDlgRefKnown::CGPSDlgRefKnown(IReferenceHost& host, QWidget* parent) : CKWDia
   connect(m_grid, &QRadioButton::clicked, this, [this] { OnEntry(true); });
   connect(m_pick, &CBtn::Command, this, &CGPSDlgRefKnown::OnPickPoint);
   connect(m_antenna, &CBtn::Command, this, &CGPSDlgRefKnown::OnAntenna);
+  // The position is held in degrees and metres: it is shown again in the new unit as the same position. A
+  // height or grid value typed and not yet taken stays typed, a latitude or longitude as it stands.
+  for (int i = kHeight; i <= kElevation; ++i) m_shownAgain.AddDistance(m_fields[std::size_t(i)]);
+  m_shownAgain.showAgain = [this] {
+    std::array<std::optional<QString>, 2> typed;
+    for (int i = kLatitude; i <= kLongitude; ++i) {
+      CEditEx* field = m_fields[std::size_t(i)];
+      if (field->IsRefused() || field->text() != field->CommittedText()) typed[std::size_t(i)] = field->text();
+    }
+    Update();
+    for (int i = kLatitude; i <= kLongitude; ++i)
+      if (const std::optional<QString>& text = typed[std::size_t(i)]) {
+        CEditEx* field = m_fields[std::size_t(i)];
+        const bool refused = field->IsRefused();
+        field->setText(*text);
+        field->setModified(true);
+        if (refused) field->Refuse();
+      }
+  };
 }
 
 void CGPSDlgRefKnown::OnInitDialog() {

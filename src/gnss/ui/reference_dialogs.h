@@ -10,6 +10,7 @@
 
 #include "platform/survey/pnt.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include "gnss/core/base_station.h"
 #include "gnss/ui/reference_host.h"
@@ -37,6 +38,7 @@ class CGPSDlgRefAuto : public CKWDialog {
   [[nodiscard]] CEditEx* KnownPointField() const { return m_name; }
   [[nodiscard]] QLabel* StatusLabel() const { return m_status; }
   [[nodiscard]] CEditEx* LatitudeField() const { return m_latitude; }
+  [[nodiscard]] CEditEx* HeightField() const { return m_height; }
 
  protected:
   void OnInitDialog() override;
@@ -69,6 +71,8 @@ class CGPSDlgRefAuto : public CKWDialog {
   ReferenceAverage m_average;
   Pnt m_known;
   QString m_statusText;
+  /// The known point and the mean, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
 };
 
 class CGPSDlgRefKnown : public CKWDialog {
@@ -113,4 +117,6 @@ class CGPSDlgRefKnown : public CKWDialog {
   double m_latitude = 0, m_longitude = 0, m_height = 0;   ///< degrees, metres
   double m_northing = 0, m_easting = 0, m_elevation = 0;  ///< metres
   std::optional<ReferencePoint> m_picked;
+  /// The position, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
 };

@@ -330,6 +330,37 @@ TEST(RefAuto, ALocalTransformationInForceIsAskedAboutFirst) {
 
 // ---- From a known point ---------------------------------------------------------------------------------
 
+// The project turns to US survey feet while either screen is open: the height held in metres is shown again
+// as the same height in feet at once, on the averaging screen without waiting for the next epoch; on the known
+// position a grid value typed and not yet taken stays to be read as it is left.
+TEST(RefScreens, TheHeightIsShownAgainInTheNewUnitWhenItChanges) {
+  FakeHost host;
+  host.units.SetDistanceUnit(units::kMetre, false);
+  host.units.SetDistancePrecision(3, false);
+  host.StandOnReference(47.0, 8.0, 500.0);
+  ScreenDriver driver;
+  CGPSDlgRefAuto averaging(host);
+  Show(driver, averaging, "CGPSDlgRefAuto");
+  averaging.Start(0);
+  host.Notice(averaging, host.Epoch(47.1, 8.1, 501.0));
+  CGPSDlgRefKnown known(host);
+  Show(driver, known, "CGPSDlgRefKnown");
+  known.Reset();
+  known.GridChoice()->click();
+  CEditEx* north = known.Field(CGPSDlgRefKnown::kNorthing);
+  north->setText("12.5");
+  north->setModified(true);
+  CEditEx* averagedHeight = averaging.HeightField();
+  ASSERT_EQ(averagedHeight->text().toStdString(), "501.000m");
+  ASSERT_EQ(known.Field(CGPSDlgRefKnown::kHeight)->text().toStdString(), "500.000m");
+
+  host.units.SetDistanceUnit(units::kFootUs, false);
+  EXPECT_EQ(averagedHeight->text().toStdString(), "1643.698'");
+  EXPECT_EQ(known.Field(CGPSDlgRefKnown::kHeight)->text().toStdString(), "1640.417'");
+  EXPECT_EQ(north->text().toStdString(), "12.500000'") << "typed, not taken";
+  driver.Finish();
+}
+
 TEST(RefKnown, RefusesAPositionMoreThan900MetresFromTheReceiversOwn) {
   FakeHost host;
   host.StandOnReference(47.0, 8.0, 500.0);
