@@ -17,6 +17,7 @@
 #include "ui/option_tree_items.h"
 #include "ui/prompt.h"
 #include "ui/texts.h"
+#include "units/direction_keeper.h"
 #include "units/survey_utility.h"
 
 #include "platform/base/format.h"
@@ -539,7 +540,9 @@ void CSettingsDlg::ApplyStations() {
   if (!m_stations) return;
   AppSettings& s = m_app.Settings();
   s.stationFormat = Datum(m_stationFormat, s.stationFormat);
-  m_app.Units().StationFormat = s.stationFormat;
+  // The open screens show their stations again in the new form (units/direction_keeper.h).
+  if (s.stationFormat != m_app.Units().StationFormat)
+    KeepDirectionsThrough(m_app.Units(), [&] { m_app.Units().StationFormat = s.stationFormat; });
   s.forceTangential = m_forceTangential->GetCheck();
   s.dynamicHorizontal = m_dynamicHorizontal->GetCheck();
 }

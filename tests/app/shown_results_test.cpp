@@ -7,6 +7,8 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/map_commands.h"
+#include "app/settings_dialog.h"
+#include "app/texts.h"
 #include "cogo/ui/cogo_bars.h"
 #include "cogo/ui/cogo_dialogs.h"
 #include "cogo/ui/texts.h"
@@ -17,7 +19,10 @@
 #include "support/point_record.h"
 #include "support/program_site.h"
 #include "support/project_form.h"
+#include "support/screen_driver.h"
+#include "ui/combo.h"
 #include "ui/edit.h"
+#include "ui/option_tree_items.h"
 #include "units/survey_utility.h"
 
 #include <gtest/gtest.h>
@@ -269,4 +274,59 @@ TEST(ShownResults, AResultFollowsEachChangeInTurnAndATypedDirectionKeepsItsDirec
     traverse->Button(CCogoBar::kClose)->click();
     QCoreApplication::processEvents();
   }));
+}
+
+// The settings screen's station form is a unit of the results too: the station and offset bar shows its
+// station again in the form chosen there while it stays open (0+44.065 with three digits after the "+",
+// the code 1; 44.065 plain, the code 2).
+TEST(ShownResults, AStationShownFollowsTheStationFormOfTheSettings) {
+  QTemporaryDir home;
+  ASSERT_NO_FATAL_FAILURE(MakeSite(
+      home, {Record("1", 1000, 1000, 100), Record("2", 1060.5, 1123.25, 101.5), Record("3", 1100, 1000, 100)}));
+  const auto choose = [](std::intptr_t form) {
+    return [form](Screen& screen) {
+      auto& dialog = dynamic_cast<CSettingsDlg&>(screen.Dialog());
+      COptionTreeItemComboBox* list = nullptr;
+      dialog.Tree().EnumItems(
+          nullptr,
+          [&](COptionTree&, COptionTreeItem& item, long) {
+            if (!list && item.GetLabelText() == CLoadStr(text::SetStationFormat))
+              list = dynamic_cast<COptionTreeItemComboBox*>(&item);
+            return false;
+          },
+          0);
+      ASSERT_TRUE(list);
+      list->SelectByData(form, true);
+      screen.Tap("OK");
+    };
+  };
+  ASSERT_NO_FATAL_FAILURE(RunOnSite(
+      home,
+      [&](CQuenterlodeApp& app) {
+        UseFriendly(app.Units());
+        app.Commands().RunCommand(kCmdCogoStationOffset);
+        auto* bar = dynamic_cast<COffsetX*>(app.GetFrame()->BarIfMade(FrameBar::OffsetIntersect));
+        ASSERT_TRUE(bar);
+        Commit(bar->Field(text::CogoStart), QStringLiteral("1"));
+        Commit(bar->Field(text::CogoEnd), QStringLiteral("2"));
+        Commit(bar->Field(text::CogoPoint), QStringLiteral("3"));
+        ASSERT_EQ(app.Units().StationFormat, units::kStationPlain);
+        const std::string plain = bar->AnswerText().toStdString();
+        EXPECT_EQ(plain, "Line 137.298m at 63°51'18\"\nStation 44.065   Offset 89.768m left");
+        app.OpenSettingsDlg(CSettingsDlg::StationsOnly);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(app.Units().StationFormat, units::kStationPlusThree);
+        EXPECT_EQ(bar->AnswerText().toStdString(),
+                  "Line 137.298m at 63°51'18\"\nStation 0+044.065   Offset 89.768m left");
+        app.OpenSettingsDlg(CSettingsDlg::StationsOnly);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(app.Units().StationFormat, units::kStationPlain);
+        EXPECT_EQ(bar->AnswerText().toStdString(), plain) << "and back";
+        bar->Button(CCogoBar::kClose)->click();
+        QCoreApplication::processEvents();
+      },
+      [&](ScreenDriver& screens) {
+        screens.Expect("CSettingsDlg", choose(units::kStationPlusThree))
+            .Expect("CSettingsDlg", choose(units::kStationPlain));
+      }));
 }
