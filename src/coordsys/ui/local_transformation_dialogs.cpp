@@ -115,8 +115,14 @@ CBtn* AddCommandButton(QWidget* parent, int id, const Text& caption) {
 
 // The parameter screen.
 
-CLTParamScreen::CLTParamScreen(ILocalTransformHost& app, QWidget* parent) : CKWDialog(parent), m_app(app) {
+CLTParamScreen::CLTParamScreen(ILocalTransformHost& app, QWidget* parent)
+    : CKWDialog(parent), m_app(app), m_shownAgain(app.GetUnits()) {
   setObjectName(QStringLiteral("CLTParamScreen"));
+  // The parameters are shown again in the new units; a cell open for typing, or refused, keeps the grid as it
+  // stands, to be filled again as it is left.
+  m_shownAgain.showAgain = [this] {
+    if (m_grid && !m_grid->IsEditRefused() && !m_grid->indexWidget(m_grid->currentIndex())) FillGrid();
+  };
   SetTitle(CLoadStr(text::Localization));
   SetHelpTopic(QStringLiteral("transformation_setup.htm"));
   SetButtonMode(ButtonMode::OkCancel);
@@ -255,7 +261,8 @@ void CLTParamScreen::OnCancel() {
 
 // The pairs screen.
 
-CLTPairsDlg::CLTPairsDlg(ILocalTransformHost& app, QWidget* parent) : CKWDialog(parent), m_app(app) {
+CLTPairsDlg::CLTPairsDlg(ILocalTransformHost& app, QWidget* parent)
+    : CKWDialog(parent), m_app(app), m_shownAgain(app.GetUnits()) {
   setObjectName(QStringLiteral("CLTPairsDlg"));
   SetTitle(CLoadStr(text::PointPairsButton));
   SetHelpTopic(QStringLiteral("transformation_setup.htm"));
@@ -315,6 +322,10 @@ CLTPairsDlg::CLTPairsDlg(ILocalTransformHost& app, QWidget* parent) : CKWDialog(
   connect(m_name, &CEditEx::Committed, this, &CLTPairsDlg::NameLeft);
   for (int axis = 0; axis < 3; ++axis)
     connect(m_boxes[axis], &CEditEx::Committed, this, [this, axis] { ValueLeft(axis); });
+  // The pair's measured position is held in the project's unit: shown again in the new one, a value typed and
+  // not yet taken staying as typed.
+  for (CEditEx* box : m_boxes) m_shownAgain.AddDistance(box);
+  m_shownAgain.showAgain = [this] { UpdateEditFields(); };
 }
 
 CLTPairsDlg::~CLTPairsDlg() = default;

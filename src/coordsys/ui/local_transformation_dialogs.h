@@ -10,6 +10,7 @@
 #include "coordsys/local_transformation.h"
 #include "coordsys/ui/coordsys_screens.h"
 #include "ui/dialog.h"
+#include "ui/direction_fields.h"
 
 #include <functional>
 #include <memory>
@@ -81,8 +82,10 @@ class CLTParamScreen : public CKWDialog {
   CBtn* m_pairsButton;
   CBtn* m_gnssButton;
   CBtn* m_reprocessButton;
-  CGridCtrl* m_grid;
+  CGridCtrl* m_grid = nullptr;
   QString m_scaleMessage;
+  /// The parameters, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
 };
 
 /// The pairs screen.
@@ -143,4 +146,6 @@ class CLTPairsDlg : public CKWDialog {
   CEditEx* m_boxes[3];
   QCheckBox* m_useHorizontal;
   QCheckBox* m_useVertical;
+  /// The measured position, shown again in the units in force when they change.
+  CDirectionFields m_shownAgain;
 };

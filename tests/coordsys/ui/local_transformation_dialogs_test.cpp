@@ -190,6 +190,37 @@ TEST_F(LocalTransformationScreens, EditedParametersAreCommittedByOkAndKeepUnchan
   EXPECT_EQ(host.menus, 1) << "OK also gives the screen back to the main menu";
 }
 
+// The units change while the screen is open: the vertical shift and the rotation are shown again in the new
+// distance and angle units, and OK writes the parameters as they were.
+TEST_F(LocalTransformationScreens, TheParametersAreShownAgainInTheNewUnitsWhenTheyChange) {
+  host.units.SetDistancePrecision(3, false);
+  host.units.SetAngleUnit(units::kDegreesMinutesSeconds, false);
+  host.state.verticalShift = 2.5;
+  host.state.rotation = 90;
+  params.ShowModeless(true);
+  params.Refresh();
+  QCoreApplication::processEvents();
+  CGridCtrl& grid = *params.Grid();
+  ASSERT_EQ(grid.GetItemText(7, 1).toStdString(), "2.500m");
+  ASSERT_EQ(grid.GetItemText(5, 1).toStdString(), "90°00'00\"");
+  host.units.SetDistanceUnit(units::kFootUs, false);
+  host.units.SetAngleUnit(units::kGon, false);
+  EXPECT_EQ(grid.GetItemText(7, 1).toStdString(), "2.500'");
+  EXPECT_EQ(grid.GetItemText(5, 1).toStdString(), "100gon");
+  EXPECT_DOUBLE_EQ(host.state.verticalShift, 2.5);
+  EXPECT_DOUBLE_EQ(host.state.rotation, 90);
+
+  // A new pair measured: its position follows the next change, and an elevation typed and not yet taken stays.
+  pairs.ShowPairs(1, 2000, 1000, 10);
+  Screen screen(pairs);
+  ASSERT_EQ(screen.Read(CLoadStr(text::SourceNorthLabel)).toStdString(), "2000.000'");
+  screen.Focus(CLoadStr(text::SourceElevationLabel));
+  screen.TypeHere("12");
+  host.units.SetDistanceUnit(units::kMetre, false);
+  EXPECT_EQ(screen.Read(CLoadStr(text::SourceNorthLabel)).toStdString(), "2000.000m");
+  EXPECT_EQ(screen.Read(CLoadStr(text::SourceElevationLabel)).toStdString(), "12.000000m");
+}
+
 // A scale typed into its open cell that does not read holds OK: the message once, the cell open on the text
 // with the focus, the scale kept and nothing written; mended, OK takes it.
 TEST_F(LocalTransformationScreens, AScaleThatDoesNotReadInItsOpenCellHoldsOkUntilItIsMended) {
