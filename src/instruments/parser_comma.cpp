@@ -142,12 +142,18 @@ int T2::ParseControlCharReply(const QByteArray& frame) {
   return 1;
 }
 
+void T2::GuideLightRefused() {
+  // The screens and the status thread read the guide light's slots while this thread switches them off.
+  std::lock_guard texts(m_commandLock);
+  m_model.cmdGuideLightOff.length = m_model.cmdGuideLight3.length = 0;
+}
+
 int T2::ParseSlashCReply(const QByteArray& frame, int) {
   const QByteArray line = Prepared(frame);
   const QByteArray awaited = AwaitedCommand();
   if (line.startsWith(kAck)) return 1;
   if (line.startsWith(kNak)) {
-    if (awaited == "*GLOFF\r\n") m_model.cmdGuideLightOff.length = m_model.cmdGuideLight3.length = 0;
+    if (awaited == "*GLOFF\r\n") GuideLightRefused();
     return 0;
   }
   const QList<QByteArray> fields = line.split(',');
@@ -184,7 +190,7 @@ int T2::ParseStarRoboticReply(const QByteArray& frame, int) {
   const bool quietAck = awaited.startsWith("B\r\n") || awaited.startsWith("*DHA") || lockOrSearch;
   if (line.startsWith(kAck) && !quietAck) return 1;
   if (line.startsWith(kNak)) {
-    if (awaited == "*GLOFF\r\n") m_model.cmdGuideLightOff.length = m_model.cmdGuideLight3.length = 0;
+    if (awaited == "*GLOFF\r\n") GuideLightRefused();
     return awaited == "*ST0\r\n" || awaited == "*ST1\r\n" ? 1 : 0;
   }
   for (const char* prefix : {"T1", "T2", "Ts"})
@@ -326,6 +332,8 @@ int T2::ParseSlashDReply(const QByteArray& frame, int) {
     return 1;
   }
   if (awaited == "Dq\r\n" && line.startsWith("Dq")) {
+    // The screens and the status thread read what the instrument lacks while this thread switches it off.
+    std::lock_guard texts(m_commandLock);
     if (Int(fields, 1) == 0)
       for (int i = 3; i <= 8; ++i) m_model.edmModes[std::size_t(i)].command.length = 0;
     if (Int(fields, 2) == 1) m_model.cmdLevelOn.length = m_model.cmdLevelOff.length = 0;

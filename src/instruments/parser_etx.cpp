@@ -393,6 +393,8 @@ int T2::ParseEtxReply(const QByteArray& frame) {
       if (awaited == command) return 1;
     if (awaited.startsWith('J')) return 1;
     auto& e = m_model.edmModes;
+    // The screens, the connect's worker and the status thread read these slots while this thread changes them.
+    std::lock_guard texts(m_commandLock);
     if (awaited.startsWith("TMP")) {
       m_model.cmdTurn.length = -1;
       m_model.turnTimeout = 30;

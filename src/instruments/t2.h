@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -239,6 +240,8 @@ class T2 : public QObject {
   int ReduceShot(const Shot& shot, Pnt* out, int keepAsLast, COrientate* setup = nullptr);
   /// Heights in metres by kind: 1 foresight target, 2 backsight target, 3 temporary, 4 instrument, other
   /// as 1. With auto-location on, every kind but 4 is the profile's auto-location height.
+  /// Off the driver's thread (the status thread's tracking) the heights are those that thread published
+  /// last: the screens edit the targets and heights meanwhile.
   [[nodiscard]] double GetHeight(int kind);
   void SetHeight(double metres, int kind);
   /// Prism offsets in metres: 1 foresight, 2 backsight, 3 the current one, other 0.
@@ -633,6 +636,8 @@ class T2 : public QObject {
   int ParseDistoReply(const QByteArray& frame);
   int ParseStarRoboticReply(const QByteArray& frame, int length);
   int ParseSlashCReply(const QByteArray& frame, int length);
+  /// The guide light's switch-off was refused: the instrument has none to switch; under `m_commandLock`.
+  void GuideLightRefused();
   int ParseSlashDReply(const QByteArray& frame, int length);
   int ParseControlCharReply(const QByteArray& frame);
   int ParseTriggerReply(const QByteArray& frame, int length);
@@ -686,8 +691,9 @@ class T2 : public QObject {
   DistoReading distoReading;  ///< its distance held in metres
   std::atomic<int> isConnected{0};
   std::atomic<int> lockState{0};
-  int isGuideLightOn = 0;
-  int isAtrOn = 0;
+  /// Written by the receive thread too: a lock the instrument reports turns the guide light and ATR off.
+  std::atomic<int> isGuideLightOn{0};
+  std::atomic<int> isAtrOn{0};
   int laserPlummetIntensity = 0;
   int isLocked = 0;
   int anglesValid = 1;
@@ -860,6 +866,33 @@ class T2 : public QObject {
   void SetLiveAnglesLength(int length);
   /// A data line the instrument sent of its own accord: live angles that are read at all come streamed.
   void SetLiveAnglesStreamed();
+  /// The length of a slot that a reply switches on or off, read and changed under `m_commandLock`.
+  [[nodiscard]] int CommandLength(const structT2Command& slot) const;
+  void SetCommandLength(structT2Command& slot, int length);
+  /// The time-out of a turn, which a reply of the texts family lengthens; under `m_commandLock`.
+  [[nodiscard]] int TurnTimeout() const;
+  /// While it lives, the sends of the thread that made it with `once` go a single time, whatever the model's
+  /// retries; the sends of other threads keep them.
+  class SingleAttempt {
+   public:
+    SingleAttempt(T2& driver, bool once);
+    ~SingleAttempt();
+    SingleAttempt(const SingleAttempt&) = delete;
+    SingleAttempt& operator=(const SingleAttempt&) = delete;
+
+   private:
+    T2& m_driver;
+    std::thread::id m_before;
+    bool m_once;
+  };
+  std::atomic<std::thread::id> m_singleAttemptThread{};
+  /// The heights of each kind (1 to 4) as the driver's thread computed them last, for the status thread.
+  std::array<std::atomic<double>, 4> m_heightsPublished{};
+  /// The height of `kind` from the targets, the profile and the instrument height: the driver's thread only.
+  [[nodiscard]] double HeightOf(int kind);
+  /// Computes the heights of every kind and publishes them for the status thread; the driver's thread only,
+  /// which the status thread asks for it through the event loop.
+  Q_INVOKABLE void PublishHeights();
   /// The prism commands of each side (foresight, backsight) as the screens' thread built them last, for the
   /// connect's worker, which reads no target itself; under `m_applyEdmLock`.
   std::array<QByteArray, 2> m_targetCommandsBuilt;

@@ -9,6 +9,8 @@
 #include "setup/targets.h"
 #include "units/survey_utility.h"
 
+#include <QThread>
+
 #include <cmath>
 
 using namespace std::chrono_literals;
@@ -450,6 +452,8 @@ void T2::Disconnect(int quiet) {
 
 void T2::StartStatusThread() {
   m_statusRunning = true;
+  // Its tracking reduces with the heights published last; the screens' thread publishes them anew as it goes.
+  if (QThread::currentThread() == thread()) PublishHeights();
   m_statusThread.Start([this](const WorkerThread::Control& control) { StatusThread(control); });
 }
 

@@ -54,8 +54,11 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
     switchOwed = m_edmChanged;
   }
   if (apply == 0 || !switchOwed) return 1;
-  if (!IsValidEdmIndex(index) || m_model.edmModes[std::size_t(index)].command.length == 0) return 0;
+  if (!IsValidEdmIndex(index)) return 0;
   const structEdmMode& mode = m_model.edmModes[std::size_t(index)];
+  // A reply of the texts family changes the mode's command on the receive thread: one copy decides and goes.
+  const structT2Command command = CommandCopy(mode.command);
+  if (command.length == 0) return 0;
   const bool reflectorless = mode.isReflectorless == 1;
   if (reflectorless && isConnected == 1 && CanTrack()) {
     SetPrismLock(0, progress);
@@ -71,9 +74,9 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
     if (m_edmChanged || m_targetSwitchPending) taken = SendTargetSwitch();
   }
   if (m_model.code == 0x4000008) {
-    if (mode.command.text.contains("Ef\r\n")) {
+    if (command.text.contains("Ef\r\n")) {
       // The loop measurement streams its readings from now on; their absence is told as a missing distance.
-      (void)SendCommand(mode.command.text, int(mode.command.text.size()), m_model.commandSeparator);
+      (void)SendCommand(command.text, int(command.text.size()), m_model.commandSeparator);
       SetLiveAnglesLength(-1);
       lockState = 1;
       trackDataWanted = 1;
@@ -86,7 +89,7 @@ int T2::SetEdmMode(int index, int apply, IProgress* progress) {
       lockState = 0;
     }
   }
-  if (mode.command.length == -1 && isConnected == 1 && SetupHasBacksight()) SetTracking(1, 1, nullptr);
+  if (command.length == -1 && isConnected == 1 && SetupHasBacksight()) SetTracking(1, 1, nullptr);
   return taken ? 1 : 0;
 }
 

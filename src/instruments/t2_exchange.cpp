@@ -46,6 +46,30 @@ void T2::SetCommand(structT2Command& slot, const QByteArray& built) {
   slot.Set(built);
 }
 
+int T2::CommandLength(const structT2Command& slot) const {
+  std::lock_guard texts(m_commandLock);
+  return slot.length;
+}
+
+void T2::SetCommandLength(structT2Command& slot, int length) {
+  std::lock_guard texts(m_commandLock);
+  slot.length = length;
+}
+
+int T2::TurnTimeout() const {
+  std::lock_guard texts(m_commandLock);
+  return m_model.turnTimeout;
+}
+
+T2::SingleAttempt::SingleAttempt(T2& driver, bool once)
+    : m_driver(driver), m_before(driver.m_singleAttemptThread.load()), m_once(once) {
+  if (m_once) m_driver.m_singleAttemptThread = std::this_thread::get_id();
+}
+
+T2::SingleAttempt::~SingleAttempt() {
+  if (m_once) m_driver.m_singleAttemptThread = m_before;
+}
+
 QByteArray T2::SlotBytes(const structT2Command& slot) const {
   const structT2Command copy = CommandCopy(slot);
   return copy.length > copy.text.size() ? copy.Bytes() : copy.text;
@@ -65,7 +89,9 @@ int T2::SendOn(int port, const QByteArray& command, int length, char separator, 
                Shot* answer) {
   const ProgressTextScope shown(*this, progress,
                                 progressText.isEmpty() ? CLoadStr(text::ExchangeWaiting) : progressText);
-  const int attempts = m_model.retries > 0 ? m_model.retries : 1;
+  // A measurement or a search that the instrument repeats itself is sent once, by the thread that runs it.
+  const bool once = m_singleAttemptThread.load() == std::this_thread::get_id();
+  const int attempts = once ? 1 : m_model.retries > 0 ? m_model.retries : 1;
   int result = 0;
   for (int attempt = 0; attempt < attempts && !result; ++attempt) {
     std::unique_lock lock(m_sendMutex, std::defer_lock);
@@ -145,9 +171,10 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
     if (transmit == 1 && target) target->Write(piece.constData(), int(piece.size()));
     const auto resend = [&](int second) {
       if (transmit != 1 || !target) return;
-      const bool measure = piece == m_model.cmdMeasure.Bytes() && m_model.measureResend == 1;
-      const bool everyOther = (piece == m_model.cmdSearch.Bytes() && m_model.searchResend == 1) ||
-                              (piece == m_model.cmdTurn.Bytes() && m_model.turnResend == 1);
+      // Other threads change these slots meanwhile: each is compared as one copy.
+      const bool measure = m_model.measureResend == 1 && piece == CommandCopy(m_model.cmdMeasure).Bytes();
+      const bool everyOther = (m_model.searchResend == 1 && piece == CommandCopy(m_model.cmdSearch).Bytes()) ||
+                              (m_model.turnResend == 1 && piece == CommandCopy(m_model.cmdTurn).Bytes());
       if (measure || (everyOther && second % 2 == 1)) target->Write(piece.constData(), int(piece.size()));
     };
     if (progress) {

@@ -16,24 +16,6 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-
-/// Restores a value when the scope ends, on every exit.
-template <typename T>
-class Restore {
- public:
-  explicit Restore(T& value) : m_value(value), m_saved(value) {}
-  ~Restore() { m_value = m_saved; }
-  Restore(const Restore&) = delete;
-  Restore& operator=(const Restore&) = delete;
-
- private:
-  T& m_value;
-  T m_saved;
-};
-
-}  // namespace
-
 int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
   // The measurement's own reading is not published as a live one; the flag comes back on every exit.
   struct KeepWanted {
@@ -84,7 +66,7 @@ int T2::Measure(Shot& shot, int kind, IProgress* progress, int* outCode) {
     }
     if (m_windows && progress) m_windows->Reshow(progress);
   } else if (kind == 1 && IsValidEdmIndex(m_profile.edmModeIndex) &&
-             m_model.edmModes[std::size_t(m_profile.edmModeIndex)].command.length == -1) {
+             CommandLength(m_model.edmModes[std::size_t(m_profile.edmModeIndex)].command) == -1) {
     // A streaming mode: the latest streamed reading is the measurement.
     if (m_tracking && lockState != 1) {
       // Tracking without lock: the prism is searched for first.
@@ -255,8 +237,8 @@ int T2::MeasureDistance(Shot& shot, IProgress* progress) {
   reading.replyStatus = 64;
   if (m_model.measureDelaySeconds > 0)
     Clock::SleepFor(std::chrono::milliseconds(std::lround(m_model.measureDelaySeconds * 1000)));
-  Restore<int> retries(m_model.retries);
-  if (m_model.retries > 1 && m_model.measureResend == 1) m_model.retries = 1;
+  // The instrument repeats a measurement itself: this thread sends it and what follows it once.
+  const SingleAttempt once(*this, m_model.measureResend == 1);
   int cancelled = 0, timedOut = 0;
   Shot answer;
   const int sent = SendCommand(bytes, transmit && slot.length >= 1 ? slot.length : int(bytes.size()),
@@ -434,7 +416,7 @@ bool T2::SendEdmModeCommand() {
   // An index outside the table is an absent entry.
   if (!IsValidEdmIndex(m_profile.edmModeIndex)) return true;
   const structT2Command& slot = m_model.edmModes[std::size_t(m_profile.edmModeIndex)].command;
-  return slot.length <= 0 || SendSetting(slot);
+  return CommandLength(slot) <= 0 || SendSetting(slot);
 }
 
 bool T2::SendPrismConstant(int forced, IProgress* progress) {

@@ -103,6 +103,8 @@ int T2::HasAtr() const {
 }
 
 int T2::HasGuideLight() const {
+  // A reply may switch the lights off on the receive thread meanwhile.
+  std::lock_guard texts(m_commandLock);
   return !Unsupported() && (m_model.cmdGuideLight1.length != 0 || m_model.cmdGuideLight2.length != 0 ||
                             m_model.cmdGuideLight3.length != 0 || m_model.cmdGuideLightOff.length != 0);
 }
@@ -111,7 +113,7 @@ int T2::HasLaserPointer() const {
   return !Unsupported() && (m_model.cmdLaserOn.length != 0 || m_model.cmdLaserOff.length != 0);
 }
 
-int T2::IsMotorised() const { return !Unsupported() && m_model.cmdTurn.length != 0; }
+int T2::IsMotorised() const { return !Unsupported() && CommandLength(m_model.cmdTurn) != 0; }
 int T2::CanSetAngle() const { return !Unsupported() && m_model.cmdSetAngle.length != 0; }
 
 int T2::CanTrack() const {
@@ -133,22 +135,22 @@ int T2::GetMeasureTimeout() const {
 int T2::SetGuideLightLevel(int level) {
   if (Unsupported()) return 0;
   const structT2Command* commands[] = {&m_model.cmdGuideLight1, &m_model.cmdGuideLight2, &m_model.cmdGuideLight3};
-  if (level < 1 || level > 3 || commands[level - 1]->length == 0) return 0;
+  if (level < 1 || level > 3 || CommandLength(*commands[level - 1]) == 0) return 0;
   m_profile.EGLLevel = level;
   return 1;
 }
 
 int T2::IsStreamingEdmMode(int index) const {
-  return IsValidEdmIndex(index) && m_model.edmModes[std::size_t(index)].command.length == -1;
+  return IsValidEdmIndex(index) && CommandLength(m_model.edmModes[std::size_t(index)].command) == -1;
 }
 
 QString T2::GetEdmModeName(int index) const {
-  if (!IsValidEdmIndex(index) || m_model.edmModes[std::size_t(index)].command.length == 0) return {};
+  if (!IsValidEdmIndex(index) || CommandLength(m_model.edmModes[std::size_t(index)].command) == 0) return {};
   return m_model.edmModes[std::size_t(index)].longName;
 }
 
 QString T2::GetEdmModeShortName(int index) const {
-  if (!IsValidEdmIndex(index) || m_model.edmModes[std::size_t(index)].command.length == 0) return {};
+  if (!IsValidEdmIndex(index) || CommandLength(m_model.edmModes[std::size_t(index)].command) == 0) return {};
   return m_model.edmModes[std::size_t(index)].shortName;
 }
 

@@ -7,6 +7,8 @@
 #include "setup/targets.h"
 #include "units/survey_utility.h"
 
+#include <QThread>
+
 #include <cmath>
 #include <optional>
 
@@ -19,7 +21,8 @@ int T2::ReduceShot(const Shot& shot, Pnt* out, int keepAsLast, COrientate* setup
     const COrientate* current = m_setupSource ? m_setupSource->CurrentSetup() : nullptr;
     if (!current) return 0;
     temporary = *current;
-    temporary.instrumentHeight = m_utility ? m_utility->ConvertDistance(m_instrumentHeight, 1, 0) : m_instrumentHeight;
+    const double instrumentHeight = GetHeight(4);
+    temporary.instrumentHeight = m_utility ? m_utility->ConvertDistance(instrumentHeight, 1, 0) : instrumentHeight;
     temporary.orientationSet = 1;
     temporary.backsightMeasured = 1;
     temporary.heightSet = 1;
@@ -48,6 +51,19 @@ int T2::GetLastPoint(Pnt* point) const {
 }
 
 double T2::GetHeight(int kind) {
+  const std::size_t slot = kind == 4 ? 3 : kind == 3 ? 2 : kind == 2 ? 1 : 0;
+  // The status thread reduces its track with the heights as the screens' thread left them: the screens edit
+  // the targets, and replace the whole collection, meanwhile.
+  if (QThread::currentThread() != thread()) return m_heightsPublished[slot];
+  PublishHeights();
+  return m_heightsPublished[slot];
+}
+
+void T2::PublishHeights() {
+  for (int kind = 1; kind <= 4; ++kind) m_heightsPublished[std::size_t(kind - 1)] = HeightOf(kind);
+}
+
+double T2::HeightOf(int kind) {
   if (kind == 4) return m_instrumentHeight;
   if (IsAutoLocationOn()) {
     const CTH_Data& heights = m_profile.GetTargetHeightData();
@@ -61,19 +77,15 @@ double T2::GetHeight(int kind) {
 void T2::SetHeight(double metres, int kind) {
   if (kind == 4) {
     m_instrumentHeight = metres;
-    return;
-  }
-  if (IsAutoLocationOn()) {
+  } else if (IsAutoLocationOn()) {
     CTH_Data& heights = m_profile.GetTargetHeightData();
     if (std::fabs(metres - kUndefined) > 0.001) heights.SetHeight(heights.GetMode(), metres);
-    return;
-  }
-  if (kind == 3) {
+  } else if (kind == 3) {
     m_profile.TargetHeightTemp = metres;
-    return;
-  }
-  if (CTarget* target = m_targetCollection ? m_targetCollection->GetCurrentTarget(kind == 2 ? 2 : 1) : nullptr)
+  } else if (CTarget* target = m_targetCollection ? m_targetCollection->GetCurrentTarget(kind == 2 ? 2 : 1) : nullptr) {
     target->SetHeight(metres);
+  }
+  PublishHeights();
 }
 
 double T2::GetPrismOffset(int kind) const {

@@ -91,6 +91,7 @@ void T2::Reset() {
 void T2::SetTargetCollection(CTargetCollection* targets) {
   if (m_targetCollection && m_targetCollection->Driver() == m_edmTable.get()) m_targetCollection->SetDriver(nullptr);
   m_targetCollection = targets;
+  PublishHeights();
   if (!targets) return;
   // Without the table a target keeps no mode or the last model's: the connect would store and send that, and
   // the instrument measure in whatever mode it was left in.
@@ -237,7 +238,7 @@ void T2::ShowInstrumentMenu() {
   if (HasAtr()) isAtrOn == 1 ? add(text::MenuAtrOff, 1, 447) : add(text::MenuAtrOn, 2, 447);
   if (CanTrack()) followOnMap == 1 ? add(text::MenuFollowOff, 11, 402) : add(text::MenuFollowOn, 12, 402);
   if (CanReadLevel()) add(text::MenuLevel, 14, 2858);
-  if (supported && m_model.cmdTurn.length != 0) add(text::MenuSetAngle, 0, 2996);
+  if (supported && CommandLength(m_model.cmdTurn) != 0) add(text::MenuSetAngle, 0, 2996);
   if (supported && m_model.hasJoystick == 1) add(text::MenuJoystick, 10, 446);
   if (HasInfoCommand()) add(text::MenuInformation, 13, 2741);
   if (m_instrumentKind != kKindLaserMeter) add(text::ConfigEdmItem, 15, 2999);

@@ -66,14 +66,15 @@ int T2::SearchPrism(int lockMode, IProgress* progress, int* cancelled, QString* 
         // The search itself answers for its preparation.
         (void)SendCommand(m_model.cmdSearchPrepare.text, m_model.cmdSearchPrepare.length, m_model.commandSeparator, 0,
                           progress, CLoadStr(text::SearchPreparing));
-      const int retries = m_model.retries;
-      if (m_model.retries > 1 && m_model.searchResend == 1) m_model.retries = 1;
       auto link = HoldLink(m_sendMutex);
       reading.replyStatus = 0;
       int stopped = 0;
-      result = SendCommand(m_model.cmdSearch.text, m_model.cmdSearch.length, m_model.commandSeparator,
-                           m_model.searchTimeout, progress, CLoadStr(text::SearchRunning), &stopped);
-      m_model.retries = retries;
+      {
+        // The instrument repeats a search itself: it is sent once.
+        const SingleAttempt once(*this, m_model.searchResend == 1);
+        result = SendCommand(m_model.cmdSearch.text, m_model.cmdSearch.length, m_model.commandSeparator,
+                             m_model.searchTimeout, progress, CLoadStr(text::SearchRunning), &stopped);
+      }
       isSearching = 0;
       if (stopped) {
         if (cancelled) *cancelled = 1;

@@ -11,7 +11,10 @@
 using namespace std::chrono_literals;
 
 int T2::SendSlot(const structT2Command& slot, IProgress* progress, const QString& progressText) {
-  return SendCommand(SlotBytes(slot), slot.length, m_model.commandSeparator, 0, progress, progressText);
+  // A reply may change the slot on the receive thread meanwhile: one copy is sent.
+  const structT2Command copy = CommandCopy(slot);
+  const QByteArray bytes = copy.length > copy.text.size() ? copy.Bytes() : copy.text;
+  return SendCommand(bytes, copy.length, m_model.commandSeparator, 0, progress, progressText);
 }
 
 void T2::SetLaserPointer(int on, IProgress* progress) {
@@ -28,15 +31,17 @@ void T2::SetLaserPointer(int on, IProgress* progress) {
 }
 
 void T2::SetGuideLight(int on, IProgress* progress) {
-  if (m_model.cmdGuideLightOff.length == 0) return;
+  // A reply may switch the lights off on the receive thread meanwhile.
+  const int offLength = CommandLength(m_model.cmdGuideLightOff);
+  if (offLength == 0) return;
   if (on == 1) {
     const structT2Command* levels[] = {&m_model.cmdGuideLight1, &m_model.cmdGuideLight2, &m_model.cmdGuideLight3};
     const Text texts[] = {text::GuideLight1Text, text::GuideLight2Text, text::GuideLight3Text};
     const int level = m_profile.EGLLevel;
     if (level < 1 || level > 3) return;
-    if (levels[level - 1]->length >= 1) SendSlot(*levels[level - 1], progress, CLoadStr(texts[level - 1]));
+    if (CommandLength(*levels[level - 1]) >= 1) SendSlot(*levels[level - 1], progress, CLoadStr(texts[level - 1]));
     isGuideLightOn = 1;
-  } else if (m_model.cmdGuideLightOff.length >= 1) {
+  } else if (offLength >= 1) {
     SendSlot(m_model.cmdGuideLightOff, progress, CLoadStr(text::GuideLightOffText));
     isGuideLightOn = 0;
   }

@@ -9,6 +9,8 @@
 #include "setup/setup_record.h"
 #include "units/survey_utility.h"
 
+#include <QThread>
+
 #include <cmath>
 #include <mutex>
 #include <numbers>
@@ -74,6 +76,9 @@ int T2::UpdateTrack() {
     if (GetTargetFamily() == 0) slope += GetPrismOffset(m_targetSide);
     shot.slopeDistance = MetresToDisplay(slope);
     shot.targetHeight = MetresToDisplay(GetHeight(m_currentHeightKind));
+    // The screens' thread publishes the heights afresh for the next track point: an edit of a target or of
+    // the instrument height shows in the track from then on.
+    if (QThread::currentThread() != thread()) QMetaObject::invokeMethod(this, "PublishHeights", Qt::QueuedConnection);
     if (ReduceShot(shot, &point, 1) != 1) {
       result = 0;
     } else {

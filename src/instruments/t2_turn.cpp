@@ -39,17 +39,19 @@ void AppendSohChecksum(QByteArray& text) {
 
 int T2::SendBuilt(structT2Command& slot, const QByteArray& text, int timeoutSeconds, IProgress* progress,
                   const QString& progressText, const std::vector<QByteArray>& carrying, Shot* answer) {
-  slot.Set(text);
+  // A reply changes the turn's slot on the receive thread: the text is stored and sent as one copy.
+  SetCommand(slot, text);
+  const structT2Command sent = CommandCopy(slot);
   int cancelled = 0;
   std::vector<char> answered;
-  const QByteArray bytes = slot.text;
-  const int result = SendOn(0, bytes, slot.length, m_model.commandSeparator, timeoutSeconds, progress, progressText,
+  const QByteArray& bytes = sent.text;
+  const int result = SendOn(0, bytes, sent.length, m_model.commandSeparator, timeoutSeconds, progress, progressText,
                             &cancelled, 1, nullptr, &answered, answer);
   if (carrying.empty()) return result;
   // A text of several commands counts when the commands that carry the angles were answered: a preparing
   // command's answer alone says nothing about the angle, and its silence does not undo the angle.
   if (cancelled) return 0;
-  const std::vector<QByteArray> pieces = SplitCommand(bytes, slot.length, m_model.commandSeparator);
+  const std::vector<QByteArray> pieces = SplitCommand(bytes, sent.length, m_model.commandSeparator);
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const bool carries = std::any_of(carrying.begin(), carrying.end(),
                                      [&](const QByteArray& prefix) { return pieces[k].startsWith(prefix); });
@@ -229,7 +231,7 @@ int T2::TurnToAngles(double horizontal, double zenith, int precise, IProgress* p
 int T2::SendTurn(const QByteArray& text, IProgress* progress, int* status, const std::vector<QByteArray>& carrying) {
   const auto link = HoldLink(m_sendMutex);
   reading.replyStatus = 0;
-  int result = SendBuilt(m_model.cmdTurn, text, m_model.turnTimeout, progress, CLoadStr(text::TurnText), carrying);
+  int result = SendBuilt(m_model.cmdTurn, text, TurnTimeout(), progress, CLoadStr(text::TurnText), carrying);
   if (reading.replyStatus != 0) {
     if (status) *status = reading.replyStatus;
     result = 0;
@@ -258,7 +260,7 @@ int T2::TurnRelative(double horizontal, double zenith, IProgress* progress, int*
   QByteArray turn = Format("T10%c%03.0f%02.0f%02.0f%c%03.0f%02.0f%02.0fd", vSign, v.d, v.m, v.s, hSign, h.d, h.m, h.s);
   AppendEtxChecksum(turn);
   if (m_profile.radio.GetConnection(m_model.code, m_slot) == 3) {
-    SendBuilt(m_model.cmdTurn, "N078\x03", m_model.turnTimeout, nullptr, {});
+    SendBuilt(m_model.cmdTurn, "N078\x03", TurnTimeout(), nullptr, {});
     return SendTurn(turn, progress, status, {});
   }
   SetPrismLock(0, progress);
