@@ -129,6 +129,25 @@ TEST(SettingsDialog, TheStationsModeWritesItsSectionBack) {
   EXPECT_FALSE(program.app.Settings().forceTangential);
 }
 
+TEST(SettingsDialog, EachStationFormatIsNamedByTheStationItWrites) {
+  Program program;
+  CSettingsDlg dialog(program.app, CSettingsDlg::StationsOnly);
+  RunScreen(dialog, [&] {
+    CComboEx* list = Row<COptionTreeItemComboBox>(dialog.Tree(), text::SetStationFormat)->Combo();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    CSurveyUtility& units = program.app.Units();
+    const int kept = units.StationFormat;
+    for (int i = 0; i < list->count(); ++i) {
+      units.StationFormat = static_cast<int>(list->itemData(i).toLongLong());
+      EXPECT_EQ(list->itemText(i).toStdString(), units.FormatDistance(1000, {1, 1, 1, 3}).toStdString())
+          << "station format " << units.StationFormat;
+    }
+    units.StationFormat = kept;
+    Screen(dialog).Tap("Cancel");
+  });
+}
+
 TEST(SettingsDialog, TheUnitListsFollowTheChosenFamily) {
   Program program;
   MetresToThreeDecimals(program.app);
