@@ -181,8 +181,9 @@ int CGPSSerial::Write(const char* bytes, int length) {
   }
   bool written = false;
   if (count > 0) {
+    // The trace shows what went out: a write the device refused sent nothing that it can show.
     written = m_serial.Write(bytes, count);
-    TraceBytes(bytes, int(count), kTraceTx);
+    if (written) TraceBytes(bytes, int(count), kTraceTx);
   }
   if (WritePause > 0 && WritePauseEnabled == 1)
     Clock::SleepFor(std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(WritePause)));

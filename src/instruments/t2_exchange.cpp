@@ -168,7 +168,14 @@ int T2::ExchangeCommand(const QByteArray& command, int length, char separator, i
       SetAwaited({});
       continue;
     }
-    if (transmit == 1 && target) target->Write(piece.constData(), int(piece.size()));
+    // A command that never left gets no answer: the exchange ends now, told as one the instrument left
+    // unanswered, rather than after the reply's full wait. An empty piece has nothing to send.
+    if (transmit == 1 && target && !piece.isEmpty() && !target->Write(piece.constData(), int(piece.size()))) {
+      if (timedOut) *timedOut = 1;
+      everyAnswered = false;
+      SetAwaited({});
+      break;
+    }
     const auto resend = [&](int second) {
       if (transmit != 1 || !target) return;
       // Other threads change these slots meanwhile: each is compared as one copy.

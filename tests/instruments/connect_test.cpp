@@ -382,6 +382,23 @@ TEST_F(ConnectOnSimulator, AMeasurementWhoseConnectionEndsWhileItWaitsEndsWithNo
   EXPECT_FALSE(driver.StatusThreadRunning());
 }
 
+TEST_F(ConnectOnSimulator, ACommandThatCantBeWrittenEndsAtOnceUnanswered) {
+  ASSERT_EQ(driver.Connect(), 1);
+  // The status polls stop; one already sent may still hold the link while it waits for its answer.
+  driver.isBusy = 1;
+  station.Vanish();
+  ASSERT_EQ(driver.GetInstrumentPort()->Write("\r", 1), 0) << "the pulled cable takes no bytes";
+  const int stepsBefore = windows.progress.steps;
+  int timedOut = 0;
+  for (int attempt = 0; attempt < 10 && timedOut == 0; ++attempt)
+    EXPECT_EQ(driver.SendCommand(driver.Model().cmdMeasureAll.Bytes(), 0, 0, 30, &windows.progress, {}, nullptr, 1,
+                                 &timedOut),
+              0);
+  EXPECT_EQ(timedOut, 1);
+  EXPECT_EQ(windows.progress.steps, stepsBefore) << "the exchange waited for the reply to a command never sent";
+  driver.isBusy = 0;
+}
+
 TEST_F(ConnectOnSimulator, TheEdmModeIsNotedInTheRawFileOnce) {
   QTemporaryDir folder;
   CTDSRaw raw;

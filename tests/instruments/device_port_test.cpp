@@ -191,6 +191,27 @@ TEST_F(PortOnTerminal, TraceLinesShowBytesAndHideSecrets) {
   EXPECT_TRUE(lines[3].startsWith("RX:") && lines[3].endsWith(":echo ****")) << lines[3].toStdString();
 }
 
+TEST_F(PortOnTerminal, TheTraceShowsNoWriteThatFailed) {
+  QTemporaryDir dir;
+  const QString trace = dir.filePath("TraceFailed.txt");
+  PortEnvironment environment;
+  environment.traceLog = true;
+  port.SetEnvironment(environment);
+  port.SetTracePath(trace);
+  port.EnableInactivityReport(0);
+  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+  EXPECT_NE(port.Write("SENT\r\n", 0), 0);
+  EXPECT_EQ(PeerReads().left(4), "SENT");
+  peer.Close();
+  EXPECT_EQ(port.Write("LOST\r", 0), 0);
+  port.Close();
+  QFile file(trace);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.contains(":SENT[0x0D][0x0A]")) << text.constData();
+  EXPECT_FALSE(text.contains("LOST")) << text.constData();
+}
+
 /// The received bytes of a trace file as its RX lines show them, joined.
 QByteArray ReceivedInTrace(const QString& path) {
   QFile file(path);

@@ -233,8 +233,10 @@ bool G2Base::SendAndWait(const char* command, int length, int timeoutSeconds) {
   m_hResponse.Reset();
   bool answered = false;
   if (!m_abortExchange) {
-    m_Port.Write(command, length);
-    answered = m_hResponse.Wait(std::chrono::seconds(std::max(0, timeoutSeconds))) && !m_abortExchange;
+    // A command that never left is not waited for: no reply can come to it. An empty one only waits for
+    // the receiver's next frame.
+    answered = (length == 0 || m_Port.Write(command, length) != 0) &&
+               m_hResponse.Wait(std::chrono::seconds(std::max(0, timeoutSeconds))) && !m_abortExchange;
   }
   {
     const std::lock_guard work(m_workDataLock);

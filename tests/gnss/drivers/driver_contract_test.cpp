@@ -3,6 +3,7 @@
 #include "gnss/core/texts.h"
 #include "gnss/drivers/nmea_driver.h"
 #include "instruments/texts.h"
+#include "platform/base/clock.h"
 #include "platform/devices/bluetooth_radio.h"
 #include "platform/devices/pseudo_terminal.h"
 #include "simulator/nmea_receiver.h"
@@ -214,6 +215,10 @@ TEST_F(DriverOnTerminal, AVanishedDeviceLeavesThePortInactiveAndItsReportNeverRe
   EXPECT_FALSE(driver.IsPortActive());
   EXPECT_EQ(driver.portReports, 0);
   EXPECT_GE(host.refreshes, 1);
+  // A command the gone device can't take is not waited for: "no reply" comes before its long time-out.
+  const Clock::TimePoint sent = Clock::Now();
+  EXPECT_EQ(driver.SendCommand("POLL\r\n", 0, 600, 1, 0), 2);
+  EXPECT_LT(Clock::Now() - sent, std::chrono::seconds(600));
 }
 
 TEST_F(DriverOnTerminal, PeriodicSenderRepeatsTheQueueUntilEmptied) {
