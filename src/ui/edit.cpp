@@ -140,8 +140,11 @@ void CEditEx::TellDropped(const QString& dropped) {
       if (label->buddy() == this) title = label->text();
     if (const auto* dialog = qobject_cast<const CKWDialog*>(screen); title.isEmpty() && dialog)
       title = dialog->GetTitle();
-    CPrompt prompt(title.isEmpty() ? App().GetProgramTitle() : title, 4, screen);
-    prompt.ShowMessage(QSprintf(text::RefusedTextReplaced, dropped));
+    // The screen may be taken down while the message waits (closed by its own OK meanwhile), and the message
+    // with it: the message is the screen's child, never a local that the screen would free.
+    const QPointer<CPrompt> prompt = new CPrompt(title.isEmpty() ? App().GetProgramTitle() : title, 4, screen);
+    prompt->ShowMessage(QSprintf(text::RefusedTextReplaced, dropped));
+    delete prompt.data();
   });
 }
 

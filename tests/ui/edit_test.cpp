@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -387,6 +388,28 @@ TEST_F(EditTest, ARefusedTextTypedBackToTheTakenOneIsNoLongerRefused) {
   dialog.height->setText(QStringLiteral("1.5"));
   EXPECT_FALSE(dialog.height->Commit());  // nothing new to read
   EXPECT_FALSE(dialog.height->IsRefused());
+}
+
+TEST_F(EditTest, AScreenTakenDownWhileItTellsAReplacedTextTakesTheMessageWithIt) {
+  QPointer<Height> dialog = new Height;
+  dialog->show();
+  dialog->height->SetText(QStringLiteral("1.5"));
+  dialog->height->setText(QStringLiteral("x"));
+  QTimer::singleShot(0, [] {
+    if (auto* prompt = qobject_cast<CKWDialog*>(QApplication::activeModalWidget())) prompt->done(IdOk);
+  });
+  ASSERT_TRUE(dialog->height->Commit());
+  ASSERT_TRUE(dialog->height->IsRefused());
+  dialog->height->SetText(QStringLiteral("2"));  // the program's text over the refused one: told next
+  bool told = false;
+  QTimer::singleShot(0, [&] {
+    // The message shows; the screen goes under it, as one closed by its OK meanwhile does.
+    told = qobject_cast<CPrompt*>(QApplication::activeModalWidget()) != nullptr;
+    delete dialog.data();
+  });
+  for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(dialog.isNull());
 }
 
 namespace {
