@@ -669,13 +669,7 @@ TEST_F(SetupProcedures, TheOpenSetupScreenReadsItsPointsFromAnotherProjectOpened
 TEST_F(SetupProcedures, TheOpenSetupScreenShowsTheFiguresOfAnotherProjectOpenedAtOnce) {
   const Ground one{1000, 1000, 100}, two{1100, 1000, 100};
   ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {}, {Known("1", one), Known("2", two)}));
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Other")));
-    for (Pnt point : {Known("1", {5000, 6000, 50}), Known("2", {5000, 6050, 50})})
-      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-    maker.GetDocument().OnCloseDocument();
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeProject(home, "Other", {Known("1", {5000, 6000, 50}), Known("2", {5000, 6050, 50})}));
   Run([&](CQuenterlodeApp& app) {
     screens.Expect("COrientateSetupDlg", [&](Screen& screen) {
       screen.Type("Occupied point", "1");
@@ -706,13 +700,7 @@ TEST_F(SetupProcedures, TheOpenSetupScreenShowsTheFiguresOfAnotherProjectOpenedA
 TEST_F(SetupProcedures, AnInstrumentHeightTakenBeforeAnotherProjectOpensKeepsItsLength) {
   const Ground one{1000, 1000, 100}, two{1100, 1000, 100};
   ASSERT_NO_FATAL_FAILURE(Start(one, 2.2, {}, {Known("1", one), Known("2", two)}));
-  {
-    CQuenterlodeApp maker;
-    ASSERT_TRUE(maker.GetDocument().CreateProject(home.filePath("Jobs/Other")));
-    for (Pnt point : {Known("1", {5000, 6000, 50}), Known("2", {5000, 6050, 50})})
-      ASSERT_EQ(maker.GetPointStore().StorePoint(&point, 0, 1, 0, 0, 0, 1, 0, 0, 1), 1);
-    maker.GetDocument().OnCloseDocument();
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeProject(home, "Other", {Known("1", {5000, 6000, 50}), Known("2", {5000, 6050, 50})}));
   IniFile other;
   ASSERT_EQ(other.Load(home.filePath("Jobs/Other/Other.ini")), IniFile::LoadResult::Loaded);
   other.SetItemValue("SETTINGS", "LengthUnit", QString::number(units::kFootUs));

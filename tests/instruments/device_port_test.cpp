@@ -33,6 +33,15 @@ class PortOnTerminal : public ::testing::Test {
     port.Close();
     Clock::SetSpeed(1);
   }
+  /// Opens port 3 at 9600 8N1 with its trace written to `trace` and no inactivity report.
+  void OpenTraced(const QString& trace) {
+    PortEnvironment environment;
+    environment.traceLog = true;
+    port.SetEnvironment(environment);
+    port.SetTracePath(trace);
+    port.EnableInactivityReport(0);
+    ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+  }
   /// The next frame; an empty array when none came within an hour of program time.
   QByteArray NextFrame() {
     if (!ready.Wait(1h)) return {};
@@ -194,12 +203,7 @@ TEST_F(PortOnTerminal, TraceLinesShowBytesAndHideSecrets) {
 TEST_F(PortOnTerminal, TheTraceShowsNoWriteThatFailed) {
   QTemporaryDir dir;
   const QString trace = dir.filePath("TraceFailed.txt");
-  PortEnvironment environment;
-  environment.traceLog = true;
-  port.SetEnvironment(environment);
-  port.SetTracePath(trace);
-  port.EnableInactivityReport(0);
-  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+  ASSERT_NO_FATAL_FAILURE(OpenTraced(trace));
   EXPECT_NE(port.Write("SENT\r\n", 0), 0);
   EXPECT_EQ(PeerReads().left(4), "SENT");
   peer.Close();
@@ -274,12 +278,7 @@ TEST_F(PortOnTerminal, ASecretCutAcrossReadsIsMaskedWhole) {
 TEST_F(PortOnTerminal, ASharedSecretSetWhileOpenIsMaskedFromThenOn) {
   QTemporaryDir dir;
   const QString trace = dir.filePath("TraceShared.txt");
-  PortEnvironment environment;
-  environment.traceLog = true;
-  port.SetEnvironment(environment);
-  port.SetTracePath(trace);
-  port.EnableInactivityReport(0);
-  ASSERT_EQ(port.OpenComPort(3, 9600, 8, 1, 0, 0, 0), 1);
+  ASSERT_NO_FATAL_FAILURE(OpenTraced(trace));
   CGPSSerial::AddSharedTraceSecret("7391");
   port.Write("AT+CPIN=\"7391\"\r", 0);
   port.Close();

@@ -4,6 +4,7 @@
 // runs them; the thread sanitizer run of these tests reports a race that is left.
 
 #include "instruments/t2.h"
+#include "north_setup.h"
 #include "setup/setup_record.h"
 #include "setup/targets.h"
 #include "support/points_by_name.h"
@@ -88,27 +89,11 @@ TEST(ModelOnTwoThreads, ARefusedGuideLightIsSwitchedOffWhileTheScreensReadIt) {
   EXPECT_EQ(driver.SetGuideLightLevel(3), 0);
 }
 
-class ControllerSetup : public ISetupSource {
- public:
-  COrientate* CurrentSetup() override { return &setup; }
-  COrientate setup;
-};
-
 /// A tracking instrument on a setup at (1000, 2000, 10) oriented to north, its prism level with the axis.
 class TrackOnTwoThreads : public ::testing::Test {
  protected:
   void SetUp() override {
-    Pnt occupied;
-    occupied.name = "1";
-    occupied.easting = 1000;
-    occupied.northing = 2000;
-    occupied.elevation = 10;
-    points.points["1"] = occupied;
-    source.setup.SetServices(&points, nullptr);
-    source.setup.SetOccupiedPoint("1");
-    source.setup.backsightAzimuth = 0;
-    source.setup.backsightShot.horizontalAngle = 0;
-    source.setup.orientationSet = source.setup.backsightMeasured = source.setup.heightSet = 1;
+    OrientToNorthOnPointOne(points, source);
     driver.SetEmulator(true);
     ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
     targets.Add(CTarget("Rod", 0, 0, 0, 0));

@@ -1,4 +1,5 @@
 #include "instruments/t2.h"
+#include "north_setup.h"
 #include "setup/setup_record.h"
 #include "setup/targets.h"
 #include "support/points_by_name.h"
@@ -14,12 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ControllerSetup : public ISetupSource {
- public:
-  COrientate* CurrentSetup() override { return &setup; }
-  COrientate setup;
-};
-
 struct Update {
   double easting = 0, northing = 0, speed = -1, direction = -1;
   bool follow = false;
@@ -29,17 +24,7 @@ struct Update {
 struct Tracking : ::testing::Test {
   void SetUp() override {
     Clock::SetSpeed(1000);
-    Pnt occupied;
-    occupied.name = "1";
-    occupied.easting = 1000;
-    occupied.northing = 2000;
-    occupied.elevation = 10;
-    points.points["1"] = occupied;
-    source.setup.SetServices(&points, nullptr);
-    source.setup.SetOccupiedPoint("1");
-    source.setup.backsightAzimuth = 0;
-    source.setup.backsightShot.horizontalAngle = 0;
-    source.setup.orientationSet = source.setup.backsightMeasured = source.setup.heightSet = 1;
+    OrientToNorthOnPointOne(points, source);
     driver.SetEmulator(true);
     ASSERT_EQ(driver.SelectModel(0x40001, 1), 1);
     driver.SetSetupSource(&source);

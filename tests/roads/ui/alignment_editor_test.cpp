@@ -345,6 +345,17 @@ void TypeQuarterCircle(CValueGrid& values, const ProjectForm& form, double start
     emit values.ValueEdited(row, typed);
 }
 
+/// Opens `editor` on `alignment` and its line panel, active, on `line`, as a user taps the line open.
+CLineEditor& OpenActiveLinePanel(CAlignEditor& editor, lx::AlignmentQV& alignment, lx::Line* line) {
+  editor.ShowModeless();
+  editor.Open(alignment, [](bool) {});
+  CLineEditor& panel = editor.LinePanel();
+  panel.ShowModeless(true);
+  panel.activateWindow();
+  panel.EditLine(line, nullptr);
+  return panel;
+}
+
 }  // namespace
 
 // The line's direction is typed and shown as the project shows directions: typed due south, the road's first
@@ -408,13 +419,8 @@ TEST(Panel, TheOpenCellOfTheLinePanelIsShownTheNewWayWhenTheUnitsChange) {
     UseProject(friendly, host.road.units);
     host.road.units.SetAnglePrecision(0, false);
     CAlignEditor editor(host);
-    editor.ShowModeless();
-    editor.Open(*host.road.road, [](bool) {});
-    CLineEditor& panel = editor.LinePanel();
-    panel.ShowModeless(true);
-    panel.activateWindow();
     auto* line = static_cast<lx::Line*>(host.road.road->GetElement(0));
-    panel.EditLine(line, nullptr);
+    CLineEditor& panel = OpenActiveLinePanel(editor, *host.road.road, line);
     const double direction = line->getDirection(), length = line->getLength();
     CGridCtrl* grid = panel.Values()->Grid();
     QLineEdit* typing = OpenCell(*grid, c.row, 1);
@@ -554,12 +560,7 @@ TEST_P(PanelUnderProject, AMistypedOrEmptiedCellHoldsOkUntilItIsMended) {
     const std::string name = '"' + c.typed.toStdString() + (c.leave ? "\" then another cell" : "\"");
     prompt.told.clear();
     CAlignEditor editor(host);
-    editor.ShowModeless();
-    editor.Open(*host.road.road, [](bool) {});
-    CLineEditor& panel = editor.LinePanel();
-    panel.ShowModeless(true);
-    panel.activateWindow();
-    panel.EditLine(line, nullptr);
+    CLineEditor& panel = OpenActiveLinePanel(editor, *host.road.road, line);
     CGridCtrl* grid = panel.Values()->Grid();
     const QModelIndex cell = grid->model()->index(CLineEditor::kLength, 1);
     QLineEdit* typing = OpenCell(*grid, CLineEditor::kLength, 1);
